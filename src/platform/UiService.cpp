@@ -1,0 +1,58 @@
+#include "platform/UiService.h"
+
+#include <cstdio>
+
+namespace kestrava {
+namespace {
+
+class HeadlessUi : public UiService {
+ public:
+  MsgResult messageBox(const MessageRequest& request) override {
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    switch (request.buttons) {
+      case MsgButtons::Ok: return MsgResult::Ok;
+      case MsgButtons::OkCancel: return MsgResult::Cancel;
+      case MsgButtons::YesNo: return MsgResult::No;
+      case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+    }
+    return MsgResult::Ok;
+  }
+};
+
+HeadlessUi& headless() {
+  static HeadlessUi service;
+  return service;
+}
+
+UiService*& current() {
+  static UiService* service = nullptr;
+  return service;
+}
+
+}  // namespace
+
+UiService& ui() { return current() ? *current() : headless(); }
+
+void setUi(UiService* service) { current() = service; }
+
+MsgResult msgBox(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) {
+  return ui().messageBox(MessageRequest{text, title, buttons, icon});
+}
+
+ScriptedUi::ScriptedUi() : previous_(current()) { setUi(this); }
+
+ScriptedUi::~ScriptedUi() { setUi(previous_); }
+
+MsgResult ScriptedUi::messageBox(const MessageRequest& request) {
+  messages.push_back(request);
+  if (!answers.empty()) {
+    MsgResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel
+             ? MsgResult::Yes
+             : MsgResult::Ok;
+}
+
+}  // namespace kestrava

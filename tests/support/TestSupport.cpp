@@ -1,0 +1,94 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "platform/ProgramFolder.h"
+
+namespace kestrava::test {
+
+TempProgramFolder::TempProgramFolder() : dir_(QDir::tempPath() + "/kestrava-test-XXXXXX") {
+  setProgramFolder(dir_.path());
+}
+
+TempProgramFolder::~TempProgramFolder() { setProgramFolder(QString()); }
+
+QString TempProgramFolder::file(const QString& name) const { return dir_.filePath(name); }
+
+QString TempProgramFolder::write(const QString& name, const QByteArray& bytes) const {
+  const QString path = file(name);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+    ADD_FAILURE() << "cannot write fixture " << path.toStdString();
+  }
+  return path;
+}
+
+QString binDir() {
+  const QByteArray env = qgetenv("KESTRAVA_BIN_DIR");
+  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+  return QDir(QCoreApplication::applicationDirPath()).filePath("../bin");
+}
+
+QString testOutputDir() {
+  QByteArray base = qgetenv("KESTRAVA_TEST_OUTPUT");
+  QString root = base.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("../test-output")
+                                : QString::fromLocal8Bit(base);
+  QString name = "unnamed";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    name = QString("%1.%2").arg(info->test_suite_name(), info->name());
+    name.replace('/', '_');
+  }
+  const QString dir = QDir(root).filePath(name);
+  QDir().mkpath(dir);
+  return dir;
+}
+
+ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workingDir,
+                         int timeoutMs) {
+  ProcessResult result;
+  QProcess process;
+  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
+  process.start(program, args);
+  if (!process.waitForStarted(30000)) return result;
+  result.started = true;
+  process.closeWriteChannel();
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  result.out = process.readAllStandardOutput();
+  result.err = process.readAllStandardError();
+  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return result;
+}
+
+std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture, QString* error) {
+  QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                   QString("testsrc=size=%1x%2:rate=%3:duration=%4")
+                       .arg(fixture.width)
+                       .arg(fixture.height)
+                       .arg(fixture.rate)
+                       .arg(fixture.seconds)};
+  if (fixture.audio) {
+    args << "-f" << "lavfi" << "-i"
+         << QString("sine=frequency=440:sample_rate=44100:duration=%1").arg(fixture.seconds);
+  }
+  args << "-c:v" << "mpeg4" << "-q:v" << "5";
+  if (fixture.audio) args << "-c:a" << "libmp3lame" << "-b:a" << "64k";
+  args << fixture.extraArgs << "-f" << "avi" << path;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  ProcessResult r = runProgram("ffmpeg", args);
+  if (!r.started || r.exitCode != 0 || !QFileInfo::exists(path)) {
+    if (error) *error = r.started ? QString::fromLocal8Bit(r.err) : QStringLiteral("ffmpeg did not start");
+    return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace kestrava::test

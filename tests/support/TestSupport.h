@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace kestrava::test {
+
+// A fresh, empty program folder for one test. While the object lives, programFolder()
+// answers with it; it is removed with everything in it afterwards.
+class TempProgramFolder {
+ public:
+  TempProgramFolder();
+  ~TempProgramFolder();
+  TempProgramFolder(const TempProgramFolder&) = delete;
+  TempProgramFolder& operator=(const TempProgramFolder&) = delete;
+
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const;
+  // Writes `bytes` to a file below the folder (sub-folders are made) and returns its path.
+  QString write(const QString& name, const QByteArray& bytes) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The build's output folder with the program, the tools and the English language file.
+QString binDir();
+
+// A folder under the build tree where a test leaves files for a person to look at
+// (screenshots, sample bitmaps). Made on demand; named after the test.
+QString testOutputDir();
+
+// Runs a program found on PATH (or given with its path) with arguments, no shell.
+struct ProcessResult {
+  int exitCode = -1;
+  bool started = false;
+  QByteArray out;
+  QByteArray err;
+};
+ProcessResult runProgram(const QString& program, const QStringList& args,
+                         const QString& workingDir = QString(), int timeoutMs = 120000);
+
+// Small AVI fixtures made with the ffmpeg command line: testsrc video (mpeg4) and, unless
+// turned off, a sine tone as mp3. Returns the path, or nullopt (with the reason in `error`).
+struct AviFixture {
+  int width = 720;
+  int height = 576;
+  QString rate = "25";  // "30000/1001" for 29.97 fps
+  double seconds = 3.0;
+  bool audio = true;
+  QStringList extraArgs;  // inserted before the output name (e.g. stream metadata)
+};
+std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture = {},
+                               QString* error = nullptr);
+
+}  // namespace kestrava::test
