@@ -31,6 +31,17 @@ UiService*& current() {
 
 }  // namespace
 
+QString qtNameFilter(const FileFilter& filter) {
+  return filter.description + QStringLiteral(" (") + filter.patterns.join(u' ') + u')';
+}
+
+FileDialogResult UiService::fileDialog(const FileDialogRequest&) { return {}; }
+ColorDialogResult UiService::colorDialog(const ColorDialogRequest& request) {
+  return {false, request.color};
+}
+FontDialogResult UiService::fontDialog(const FontDialogRequest&) { return {}; }
+FolderDialogResult UiService::folderDialog(const FolderDialogRequest&) { return {}; }
+
 UiService& ui() { return current() ? *current() : headless(); }
 
 void setUi(UiService* service) { current() = service; }
@@ -53,6 +64,38 @@ MsgResult ScriptedUi::messageBox(const MessageRequest& request) {
   return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel
              ? MsgResult::Yes
              : MsgResult::Ok;
+}
+
+namespace {
+
+// Records the request and hands out the next scripted answer; an empty queue gives the
+// cancelled default.
+template <typename Request, typename Result>
+Result answerFrom(const Request& request, std::vector<Request>& requests,
+                  std::deque<Result>& answers, Result cancelled) {
+  requests.push_back(request);
+  if (answers.empty()) return cancelled;
+  Result answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+FileDialogResult ScriptedUi::fileDialog(const FileDialogRequest& request) {
+  return answerFrom(request, fileRequests, fileAnswers, FileDialogResult{});
+}
+
+ColorDialogResult ScriptedUi::colorDialog(const ColorDialogRequest& request) {
+  return answerFrom(request, colorRequests, colorAnswers, ColorDialogResult{false, request.color});
+}
+
+FontDialogResult ScriptedUi::fontDialog(const FontDialogRequest& request) {
+  return answerFrom(request, fontRequests, fontAnswers, FontDialogResult{});
+}
+
+FolderDialogResult ScriptedUi::folderDialog(const FolderDialogRequest& request) {
+  return answerFrom(request, folderRequests, folderAnswers, FolderDialogResult{});
 }
 
 }  // namespace kestrava

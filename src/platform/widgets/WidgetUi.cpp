@@ -1,0 +1,162 @@
+#include "platform/widgets/WidgetUi.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <algorithm>
+
+namespace kestrava {
+namespace {
+
+QWidget* ownerOrActive(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
+
+QColor toQColor(std::uint32_t color) {
+  return QColor(color & 0xFFu, (color >> 8) & 0xFFu, (color >> 16) & 0xFFu);
+}
+
+std::uint32_t fromQColor(const QColor& c) {
+  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+         (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+QMessageBox::Icon toQtIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQtButtons(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+// A box closed without a button (the window's close button, Escape) counts as its
+// cancelling answer, as the system's boxes do.
+MsgResult fromQtButton(int button, MsgButtons buttons) {
+  switch (button) {
+    case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: break;
+  }
+  switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    default: return MsgResult::Cancel;
+  }
+}
+
+QString stripTrailingSeparator(QString path) {
+  while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\'))) path.chop(1);
+  return path;
+}
+
+}  // namespace
+
+MsgResult WidgetUi::messageBox(const MessageRequest& request) {
+  const QString title = request.title.isEmpty() ? QString::fromUtf8(kAppTitle) : request.title;
+  QMessageBox box(toQtIcon(request.icon), title, request.text, toQtButtons(request.buttons),
+                  ownerOrActive(request.owner));
+  box.setTextFormat(Qt::PlainText);
+  return fromQtButton(box.exec(), request.buttons);
+}
+
+FileDialogResult WidgetUi::fileDialog(const FileDialogRequest& request) {
+  QFileDialog dialog(ownerOrActive(request.owner), request.title, request.folder);
+  // Qt's own dialog on every desktop: it matches the patterns without regard to case, as the
+  // program compares file names, and it shows names as plain text.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The list shows the descriptions only, as the system's dialog does.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  QStringList nameFilters;
+  for (const FileFilter& filter : request.filters) nameFilters << qtNameFilter(filter);
+  if (!nameFilters.isEmpty()) {
+    dialog.setNameFilters(nameFilters);
+    dialog.selectNameFilter(nameFilters.value(std::clamp<int>(request.filterIndex, 0,
+                                                              int(nameFilters.size()) - 1)));
+  }
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (request.kind == FileDialogKind::Save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                       : request.mustExist ? QFileDialog::ExistingFile
+                                           : QFileDialog::AnyFile);
+  }
+  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+
+  FileDialogResult result;
+  result.filterIndex = std::clamp<int>(request.filterIndex, 0,
+                                       std::max<int>(0, int(nameFilters.size()) - 1));
+  if (dialog.exec() != QDialog::Accepted) return result;
+  result.files = dialog.selectedFiles();
+  result.accepted = !result.files.isEmpty();
+  const int chosen = nameFilters.indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) result.filterIndex = chosen;
+  return result;
+}
+
+ColorDialogResult WidgetUi::colorDialog(const ColorDialogRequest& request) {
+  // The custom colours start white on every call; nothing is kept between dialogs.
+  for (int i = 0; i < QColorDialog::customCount(); ++i)
+    QColorDialog::setCustomColor(i, QColor(255, 255, 255));
+  QColorDialog dialog(toQColor(request.color), ownerOrActive(request.owner));
+  if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return {false, request.color};
+  return {true, fromQColor(dialog.selectedColor())};
+}
+
+FontDialogResult WidgetUi::fontDialog(const FontDialogRequest& request) {
+  QFont start(request.family);
+  if (request.pointSize > 0) start.setPointSize(request.pointSize);
+  start.setBold(request.bold);
+  start.setItalic(request.italic);
+  start.setUnderline(request.underline);
+  start.setStrikeOut(request.strikeOut);
+  QFontDialog dialog(start, ownerOrActive(request.owner));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  FontDialogResult result;
+  result.color = request.color;
+  if (dialog.exec() != QDialog::Accepted) return result;
+  const QFont chosen = dialog.selectedFont();
+  result.accepted = true;
+  result.family = chosen.family();
+  result.pointSize = chosen.pointSizeF();
+  result.bold = chosen.bold();
+  result.italic = chosen.italic();
+  result.underline = chosen.underline();
+  result.strikeOut = chosen.strikeOut();
+  return result;
+}
+
+FolderDialogResult WidgetUi::folderDialog(const FolderDialogRequest& request) {
+  QFileDialog dialog(ownerOrActive(request.owner), request.title, request.startFolder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
+  return {true, stripTrailingSeparator(chosen.first())};
+}
+
+}  // namespace kestrava

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/UiService.h"
+
+namespace kestrava {
+
+// The dialog service of the running program: QMessageBox, QFileDialog, QColorDialog,
+// QFontDialog and QFileDialog's folder mode, each modal to its owner (or the active window).
+// Texts are shown as plain text. The main window installs one with setUi() for its lifetime.
+class WidgetUi : public UiService {
+ public:
+  MsgResult messageBox(const MessageRequest& request) override;
+  FileDialogResult fileDialog(const FileDialogRequest& request) override;
+  ColorDialogResult colorDialog(const ColorDialogRequest& request) override;
+  FontDialogResult fontDialog(const FontDialogRequest& request) override;
+  FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
+};
+
+}  // namespace kestrava
