@@ -1,0 +1,133 @@
+#include "mainwindow/MainLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/NumberText.h"
+
+namespace kestrava {
+namespace {
+
+// A control refuses a negative size; the step is then skipped and the old value stays.
+void setSize(double& field, double value) {
+  if (value >= 0) field = value;
+}
+
+double nearest(double v) { return static_cast<double>(roundHalfEven(v)); }
+
+}  // namespace
+
+TwipBox tabStripClientArea(const TwipBox& tabStrip, const LayoutEnvironment& env) {
+  TwipBox client;
+  client.left = tabStrip.left + env.tabFrame;
+  client.top = tabStrip.top + env.tabBarHeight + env.tabFrame;
+  client.width = tabStrip.width - 2 * env.tabFrame;
+  client.height = tabStrip.height - env.tabBarHeight - 2 * env.tabFrame;
+  return client;
+}
+
+double bottomLine(const MainGeometry& g, const LayoutEnvironment& env) {
+  return nearest(g.picture1.top + g.picture1.height - nearest(2 * env.sampleTextHeight + 15));
+}
+
+void layoutMainWindow(MainGeometry& g, const LayoutEnvironment& env) {
+  const double W = env.clientWidth;
+  const double H = env.clientHeight;
+
+  setSize(g.splitter.width, W);
+  setSize(g.tabStrip.width, W - 2 * g.tabStrip.left);
+  setSize(g.tabStrip.height, g.splitter.top - g.tabStrip.top + 1);
+  g.frame1.left = W - g.frame1.width - g.listView1.left;
+
+  const TwipBox client = tabStripClientArea(g.tabStrip, env);
+  setSize(g.listView1.width, client.width);
+  setSize(g.listView1.height, client.height);
+  setSize(g.listView2.width, g.listView1.width);
+  setSize(g.listView2.height, g.listView1.height);
+
+  g.picture1.top = H - g.picture1.height - g.status[0].height - g.tabStrip.left;
+  g.picture1.left = (W - g.picture1.width) / 2;
+
+  TwipBox* s = g.status;
+  s[0].top = H - s[0].height;
+  setSize(s[0].width, (W + W) / 5 - 40);
+  s[1].top = s[0].top;
+  s[1].left = s[0].left + s[0].width + 1;
+  setSize(s[1].width, W * 1.3 / 5 + 10);
+  s[2].top = s[0].top;
+  s[2].left = s[1].left + s[1].width + 1;
+  setSize(s[2].width, W * 0.7 / 5 + 30);
+  s[3].top = s[0].top;
+  s[3].left = s[2].left + s[2].width + 1;
+  setSize(s[3].width, W - s[0].width - s[1].width - s[2].width - 3);
+
+  setSize(g.text1.width, W - g.text1.left - 4 * g.listView1.left);
+  g.line1.x2 = W;
+  g.line2.x2 = W;
+
+  const double B = bottomLine(g, env);
+  setSize(g.preview.width, W);
+  setSize(g.preview.height, B - g.splitter.top - g.splitter.height - 2 - 3);
+  g.line3.x2 = W;
+  g.line3.y1 = g.line3.y2 = B - 1;
+  g.line4.x2 = W;
+  g.line4.y1 = g.line4.y2 = B - 3;
+}
+
+double splitterAfterDrag(double barTop, double picture1Top, double barHeight) {
+  const float lowest = static_cast<float>(picture1Top - barHeight - 100);
+  if (barTop > lowest) barTop = lowest;
+  if (barTop < 150) barTop = 150;
+  return barTop;
+}
+
+double splitterIntoView(double barTop, const MainGeometry& g, const LayoutEnvironment& env) {
+  // The list's height is the strip's height less its tabs and frame; the strip ends at the bar.
+  const double highest = g.tabStrip.top - 1 + env.tabBarHeight + 2 * env.tabFrame + kMinPaneTwips;
+  const double lowest = bottomLine(g, env) - g.splitter.height - 5 - kMinPaneTwips;
+  if (barTop > lowest) barTop = lowest;
+  if (barTop < highest) barTop = highest;
+  return barTop;
+}
+
+QRect windowIntoView(const QRect& frame, const QList<QRect>& screens, const QSize& minimum) {
+  if (screens.isEmpty()) return frame;
+  // A grip of the frame's top edge that must be on a screen for the user to reach the window.
+  constexpr int kGripWidth = 100;
+  constexpr int kGripHeight = 30;
+
+  const QRect grip(frame.left(), frame.top(), std::max(1, std::min(frame.width(), kGripWidth * 4)),
+                   kGripHeight);
+  QRect target = screens.first();
+  bool reachable = false;
+  for (const QRect& screen : screens) {
+    const QRect shown = screen.intersected(grip);
+    if (shown.width() >= std::min(kGripWidth, grip.width()) && shown.height() >= kGripHeight / 2) {
+      reachable = true;
+      target = screen;
+      break;
+    }
+  }
+
+  QRect result = frame;
+  const int width = std::clamp(frame.width(), std::min(minimum.width(), target.width()), target.width());
+  const int height = std::clamp(frame.height(), std::min(minimum.height(), target.height()), target.height());
+  result.setSize(QSize(width, height));
+  if (!reachable || width != frame.width() || height != frame.height()) {
+    // Keep the frame's place as far as it fits on the target screen.
+    const int left = std::clamp(result.left(), target.left(), target.right() - width + 1);
+    const int top = std::clamp(result.top(), target.top(), target.bottom() - height + 1);
+    result.moveTo(left, top);
+  }
+  return result;
+}
+
+int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+QRect toPixels(const TwipBox& box) {
+  const int left = twipsToPixels(box.left);
+  const int top = twipsToPixels(box.top);
+  return QRect(left, top, twipsToPixels(box.right()) - left, twipsToPixels(box.bottom()) - top);
+}
+
+}  // namespace kestrava
