@@ -1,0 +1,72 @@
+#include "lang/LanguageFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "lang/LangDoc.h"
+#include "platform/ProgramFolder.h"
+
+namespace kestrava {
+namespace {
+
+QString fileSuffix() { return QStringLiteral(".%1.exe.xml").arg(QLatin1String(kExeName)); }
+
+std::optional<QString> existingFile(const QString& name) {
+  const QString path = QDir(programFolder()).filePath(name);
+  if (QFileInfo(path).isFile()) return path;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString langBaseName(const QString& language) {
+  return language + QStringLiteral(".%1.exe").arg(QLatin1String(kExeName));
+}
+
+QString languageOfBaseName(const QString& baseName) { return baseName.section(u'.', 0, 0); }
+
+bool isPlainLanguageName(const QString& baseName) {
+  return !baseName.contains(u'/') && !baseName.contains(u'\\') &&
+         !baseName.contains(QLatin1String(".."));
+}
+
+std::optional<QString> findLanguageFile(const QString& baseName) {
+  if (!isPlainLanguageName(baseName)) return std::nullopt;
+  if (auto path = existingFile(baseName + QStringLiteral(".xml.New"))) return path;
+  return existingFile(baseName + QStringLiteral(".xml"));
+}
+
+bool loadLanguage(const QString& baseName) {
+  const std::optional<QString> path = findLanguageFile(baseName);
+  if (!path) return false;
+  LangFile = baseName;
+  LangDoc().load(*path);
+  return true;
+}
+
+void loadStartupLanguage() {
+  LangFile = QString::fromLatin1(kDefaultLangFile);
+  const std::optional<QString> path = findLanguageFile(LangFile);
+  if (path) {
+    LangDoc().load(*path);
+  } else {
+    LangDoc().clear();
+  }
+}
+
+QStringList languageNames() {
+  const QString suffix = fileSuffix();
+  QStringList names;
+  const QFileInfoList files =
+      QDir(programFolder())
+          .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& file : files) {
+    const QString name = file.fileName();
+    if (name.size() > suffix.size() && name.endsWith(suffix)) {
+      names.append(name.left(name.size() - suffix.size()));
+    }
+  }
+  return names;
+}
+
+}  // namespace kestrava
