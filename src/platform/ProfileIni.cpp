@@ -169,15 +169,6 @@ QStringList ProfileIni::readSection(const QString& section) const {
   return entries;
 }
 
-QStringList ProfileIni::sectionNames() const {
-  QStringList names;
-  for (const QString& line : load(path_).lines) {
-    const ParsedLine p = parseLine(line);
-    if (p.kind == LineKind::Section) names.append(p.name);
-  }
-  return names;
-}
-
 bool ProfileIni::writeString(const QString& section, const QString& key, const QString& value) {
   if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) return false;
   Document doc = load(path_);

@@ -39,9 +39,6 @@ class ProfileIni {
   // order; blank lines and comments left out. Empty when the section is missing.
   QStringList readSection(const QString& section) const;
 
-  // The names of the sections, in file order.
-  QStringList sectionNames() const;
-
   // WritePrivateProfileString with a value. A section, key or value holding a line break
   // cannot be stored in an INI line without changing other keys: it is refused (false) and
   // the file is left alone. False also when the file exists but cannot be read (it is never

@@ -1,0 +1,98 @@
+#include "settings/SettingsFile.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+#include "common/NumberText.h"
+#include "common/PathHelpers.h"
+#include "platform/ProgramFolder.h"
+
+namespace kestrava {
+
+QString settingKeyName(const SettingKey& key, int tab) {
+  const QString name = QString::fromLatin1(key.name);
+  return tab == kNoTab ? name : name + QString::number(tab);
+}
+
+double readSettingNumber(QStringView text) {
+  if (text.contains(u'.') || !text.contains(u',')) return readNumber(text);
+  QString withPoint = text.toString();
+  withPoint[withPoint.indexOf(u',')] = u'.';
+  return readNumber(withPoint);
+}
+
+QString settingNumberText(double value) {
+  if (!std::isfinite(value)) return QStringLiteral("0");
+  QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+  if (text == u"-0") text = QStringLiteral("0");
+  return text;
+}
+
+SettingsFile::SettingsFile() {
+  ini_.setFullPath(path());
+  ini_.setSectionName(QStringLiteral("General"));
+}
+
+QString SettingsFile::path() {
+  return joinPath(programFolder(), QString::fromUtf8(kAppTitle) + QStringLiteral(".ini"));
+}
+
+QString SettingsFile::readText(const SettingKey& key, int tab) {
+  return ini_.GetString(settingKeyName(key, tab), QString::fromLatin1(key.defaultText));
+}
+
+bool SettingsFile::readBool(const SettingKey& key, int tab) {
+  return readSettingNumber(readText(key, tab)) != 0.0;
+}
+
+std::int32_t SettingsFile::readWhole(const SettingKey& key, int tab) {
+  const double value = readSettingNumber(readText(key, tab));
+  const std::int64_t rounded = roundHalfEven(value);
+  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
+    return readInt32(QString::fromLatin1(key.defaultText));
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+double SettingsFile::readNumber(const SettingKey& key, int tab) {
+  return readSettingNumber(readText(key, tab));
+}
+
+std::uint8_t SettingsFile::readByte(const SettingKey& key, int tab) {
+  std::int64_t value = roundHalfEven(readSettingNumber(readText(key, tab)));
+  if (value < 0 || value > 255) value = readInt32(QString::fromLatin1(key.defaultText));
+  return static_cast<std::uint8_t>(value);
+}
+
+OleColor SettingsFile::readColor(const SettingKey& key) {
+  std::int64_t value = roundHalfEven(readSettingNumber(readText(key)));
+  if (value < 0 || value > 0xFFFFFF) value = readInt32(QString::fromLatin1(key.defaultText));
+  return static_cast<OleColor>(value);
+}
+
+bool SettingsFile::writeText(const SettingKey& key, const QString& value, int tab) {
+  return ini_.PutString(settingKeyName(key, tab), value) != 0;
+}
+
+bool SettingsFile::writeBool(const SettingKey& key, bool value, int tab) {
+  return writeText(key, value ? QStringLiteral("-1") : QStringLiteral("0"), tab);
+}
+
+bool SettingsFile::writeFlag(const SettingKey& key, bool value, int tab) {
+  return writeText(key, value ? QStringLiteral("1") : QStringLiteral("0"), tab);
+}
+
+bool SettingsFile::writeWhole(const SettingKey& key, std::int64_t value, int tab) {
+  return writeText(key, QString::number(value), tab);
+}
+
+bool SettingsFile::writeNumber(const SettingKey& key, double value, int tab) {
+  return writeText(key, settingNumberText(value), tab);
+}
+
+bool SettingsFile::writeColor(const SettingKey& key, OleColor value) {
+  return writeText(key, QString::number(value));
+}
+
+}  // namespace kestrava

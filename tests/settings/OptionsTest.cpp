@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "SettingsTestSupport.h"
+#include "settings/Options.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsFile.h"
+
+using namespace kestrava;
+using test::SettingsTest;
+
+namespace {
+
+// Every option away from its default, so a load that leaves a global alone shows.
+void setEveryOptionOffDefault() {
+  setUseBmpToXSub(false);
+  DivXMuxPath = "x";
+  bmpToxSubPath = "x";
+  BatchToRun = "x";
+  deleteTemp = false;
+  deleteBmp = true;
+  deleteOther = true;
+  ReplaceDivX = true;
+  FrameForPreview = 7;
+  ForceVideoHeight = 7;
+  UsePalMode1 = true;
+  LoadSubManyTimes = 7;
+  UnLoadSrt = false;
+  LoadSrtAuto = false;
+  LoadSrtAutoFolder = true;
+  LoadSrtAutoFolderText = "x";
+  LoadAviAuto = false;
+  LoadAviAutoFolder = true;
+  LoadAviAutoFolderText = "x";
+  ShowDos = false;
+  ShowDosPause = false;
+  WaitToEndDos = false;
+  ShowDosCombo = 7;
+  RunDivX = true;
+  AutoShowAviInfo = true;
+  UseRightToLeftLang.fill(true);
+}
+
+void expectDefaultOptions() {
+  EXPECT_TRUE(UseBmpToXSub);
+  EXPECT_EQ(BitmapWidth, 720);
+  EXPECT_EQ(DivXMuxPath, "");
+  EXPECT_EQ(bmpToxSubPath, "");
+  EXPECT_EQ(BatchToRun, "");
+  EXPECT_TRUE(deleteTemp);
+  EXPECT_FALSE(deleteBmp);
+  EXPECT_FALSE(deleteOther);
+  EXPECT_FALSE(ReplaceDivX);
+  EXPECT_EQ(FrameForPreview, 50);
+  EXPECT_EQ(ForceVideoHeight, 0);
+  EXPECT_FALSE(UsePalMode1);
+  EXPECT_EQ(LoadSubManyTimes, 1);
+  EXPECT_TRUE(UnLoadSrt);
+  EXPECT_TRUE(LoadSrtAuto);
+  EXPECT_FALSE(LoadSrtAutoFolder);
+  EXPECT_EQ(LoadSrtAutoFolderText, "");
+  EXPECT_TRUE(LoadAviAuto);
+  EXPECT_FALSE(LoadAviAutoFolder);
+  EXPECT_EQ(LoadAviAutoFolderText, "");
+  EXPECT_TRUE(ShowDos);
+  EXPECT_TRUE(ShowDosPause);
+  EXPECT_TRUE(WaitToEndDos);
+  EXPECT_EQ(ShowDosCombo, 0);
+  EXPECT_FALSE(RunDivX);
+  EXPECT_FALSE(AutoShowAviInfo);
+  for (int i = 0; i < kRightToLeftSlots; ++i) EXPECT_FALSE(UseRightToLeftLang[i]) << i;
+}
+
+}  // namespace
+
+// Each test runs in a process of its own: the globals start at their defaults.
+TEST(Options, StartAtTheDefaults) { expectDefaultOptions(); }
+
+TEST_F(SettingsTest, FreshFolderLoadsEveryDefaultAndWritesNothing) {
+  setEveryOptionOffDefault();
+  UseRightToLeftLang[8] = false;  // the ninth slot has no key
+  loadOptions();
+  expectDefaultOptions();
+  EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(SettingsTest, ResetGivesTheDefaults) {
+  setEveryOptionOffDefault();
+  resetOptions();
+  expectDefaultOptions();
+}
+
+TEST_F(SettingsTest, FreshFolderReadsTheMainWindowKeysDefaults) {
+  SettingsFile file;
+  EXPECT_EQ(SettingsFile::path(), folder.path() + "/Kestrava.ini");
+  EXPECT_EQ(file.readText(keys::Lang), "English");
+  EXPECT_TRUE(file.readBool(keys::Preview));
+  EXPECT_EQ(file.readColor(keys::BackColor), rgbColor(0, 0, 255));
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MiddlePos), 250);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainX), 150);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainY), 150);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainWidth), 9000);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainHeight), 9000);
+  EXPECT_TRUE(file.readBool(keys::ShowWelcome));
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(file.readBool(keys::UseRightToLeftLang, i)) << i;
+  EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(SettingsTest, SavedOptionsAreWrittenKeyByKeyInTheDialogsOrder) {
+  setEveryOptionOffDefault();
+  BatchToRun = "/home/u/a b.kvx";
+  saveOptions(rgbColor(255, 0, 0));
+  EXPECT_EQ(iniBytes(),
+            "[General]\n"
+            "ReplaceDivX=-1\n"
+            "UseBmpToXSub=0\n"
+            "BatchToRun=/home/u/a b.kvx\n"
+            "deleteTemp=0\n"
+            "deleteBmp=-1\n"
+            "deleteOther=-1\n"
+            "UnLoadSrt=0\n"
+            "LoadSrtAuto=0\n"
+            "LoadSrtAutoFolder=-1\n"
+            "LoadSrtAutoFolderText=x\n"
+            "LoadAviAuto=0\n"
+            "LoadAviAutoFolder=-1\n"
+            "LoadAviAutoFolderText=x\n"
+            "BackColor=255\n"
+            "ShowDos=0\n"
+            "ShowDosPause=0\n"
+            "WaitToEndDos=0\n"
+            "ShowDosCombo=7\n"
+            "RunDivX=-1\n"
+            "AutoShowAviInfo=-1\n"
+            "FrameForPreview=7\n"
+            "ForceVideoHeight=7\n"
+            "UsePalMode1=-1\n"
+            "LoadSubManyTimes=7\n");
+}
+
+TEST_F(SettingsTest, SavedOptionsComeBack) {
+  setEveryOptionOffDefault();
+  BatchToRun = QString::fromUtf8("/home/jörg/Meine Skripte/Überschrift ß.kvx");
+  LoadAviAutoFolderText = QString::fromUtf8("/media/Filme und Serien/日本語");
+  LoadSrtAutoFolderText = "/srv/" + QString(300, u'x') + "/subs";  // longer than 254
+  FrameForPreview = -1;
+  ForceVideoHeight = 480;
+  const QString batch = BatchToRun, avi = LoadAviAutoFolderText, srt = LoadSrtAutoFolderText;
+  saveOptions(rgbColor(1, 2, 3));
+  // The tool paths are written by their own dialogs.
+  SettingsFile().writeText(keys::DivXMuxPath, "/opt/tools/DivXMux.exe");
+  SettingsFile().writeText(keys::bmpToxSubPath, QString::fromUtf8("/opt/tööls/bmptoxsub.exe"));
+
+  resetOptions();
+  loadOptions();
+  EXPECT_FALSE(UseBmpToXSub);
+  EXPECT_EQ(BitmapWidth, 640);
+  EXPECT_EQ(DivXMuxPath, "/opt/tools/DivXMux.exe");
+  EXPECT_EQ(bmpToxSubPath, QString::fromUtf8("/opt/tööls/bmptoxsub.exe"));
+  EXPECT_EQ(BatchToRun, batch);
+  EXPECT_FALSE(deleteTemp);
+  EXPECT_TRUE(deleteBmp);
+  EXPECT_TRUE(deleteOther);
+  EXPECT_TRUE(ReplaceDivX);
+  EXPECT_EQ(FrameForPreview, -1);
+  EXPECT_EQ(ForceVideoHeight, 480);
+  EXPECT_TRUE(UsePalMode1);
+  EXPECT_EQ(LoadSubManyTimes, 7);
+  EXPECT_FALSE(UnLoadSrt);
+  EXPECT_FALSE(LoadSrtAuto);
+  EXPECT_TRUE(LoadSrtAutoFolder);
+  EXPECT_EQ(LoadSrtAutoFolderText, srt);
+  EXPECT_FALSE(LoadAviAuto);
+  EXPECT_TRUE(LoadAviAutoFolder);
+  EXPECT_EQ(LoadAviAutoFolderText, avi);
+  EXPECT_FALSE(ShowDos);
+  EXPECT_FALSE(ShowDosPause);
+  EXPECT_FALSE(WaitToEndDos);
+  EXPECT_EQ(ShowDosCombo, 7);
+  EXPECT_TRUE(RunDivX);
+  EXPECT_TRUE(AutoShowAviInfo);
+  EXPECT_EQ(SettingsFile().readColor(keys::BackColor), rgbColor(1, 2, 3));
+}
+
+TEST_F(SettingsTest, RightToLeftFlagsAreWrittenForAllEightTabs) {
+  UseRightToLeftLang[2] = true;
+  UseRightToLeftLang[7] = true;
+  UseRightToLeftLang[8] = true;  // no key of its own
+  saveRightToLeftFlags();
+  EXPECT_EQ(iniBytes(),
+            "[General]\n"
+            "UseRightToLeftLang0=0\nUseRightToLeftLang1=0\nUseRightToLeftLang2=-1\n"
+            "UseRightToLeftLang3=0\nUseRightToLeftLang4=0\nUseRightToLeftLang5=0\n"
+            "UseRightToLeftLang6=0\nUseRightToLeftLang7=-1\n");
+  resetOptions();
+  loadOptions();
+  EXPECT_TRUE(UseRightToLeftLang[2]);
+  EXPECT_TRUE(UseRightToLeftLang[7]);
+  EXPECT_FALSE(UseRightToLeftLang[1]);
+  EXPECT_FALSE(UseRightToLeftLang[8]);
+}
+
+TEST_F(SettingsTest, KeyPresentWithAnEmptyValueIsNotTheDefault) {
+  writeIni("[General]\n"
+           "UseBmpToXSub=\n"
+           "deleteTemp=\n"
+           "ShowDos=\n"
+           "FrameForPreview=\n"
+           "LoadSubManyTimes=\n"
+           "Lang=\n"
+           "Preview=\n"
+           "MiddlePos=\n"
+           "Language0=\n"
+           "FontName0=\n"
+           "Color1R0=\n");
+  loadOptions();
+  EXPECT_FALSE(UseBmpToXSub);
+  EXPECT_EQ(BitmapWidth, 640);
+  EXPECT_FALSE(deleteTemp);
+  EXPECT_FALSE(ShowDos);
+  EXPECT_EQ(FrameForPreview, 0);
+  EXPECT_EQ(LoadSubManyTimes, 1);  // 0 is below the least
+  EXPECT_TRUE(ShowDosPause);       // missing: its default
+  SettingsFile file;
+  EXPECT_EQ(file.readText(keys::Lang), "");
+  EXPECT_FALSE(file.readBool(keys::Preview));
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MiddlePos), 0);
+  EXPECT_EQ(file.readText(keys::Language, 0), "");
+  EXPECT_EQ(file.readText(keys::FontName, 0), "");
+  EXPECT_EQ(file.readByte(keys::Color1R, 0), 0);
+  EXPECT_EQ(file.readByte(keys::Color1G, 0), 255);
+}
+
+TEST_F(SettingsTest, BooleansAreTrueWhenTheirNumberIsNotZero) {
+  const struct {
+    const char* stored;
+    bool value;
+  } cases[] = {{"True", false}, {"yes", false}, {"on", false}, {"1", true}, {"-1", true},
+               {"2", true},     {" 1", true},   {"0", false},  {"0.5", true}, {"0,5", true},
+               {"", false},     {"1abc", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    writeIni(QByteArray("[General]\nRunDivX=") + c.stored + "\n");
+    loadOptions();
+    EXPECT_EQ(RunDivX, c.value);
+  }
+}
+
+TEST_F(SettingsTest, WholeNumbersAreRoundedHalfToEven) {
+  const struct {
+    const char* stored;
+    std::int32_t loadSubManyTimes;
+    std::int32_t frameForPreview;
+  } cases[] = {
+      {"0", 1, 0},          {"-5", 1, -5},        {"2.5", 2, 2},       {"3.5", 4, 4},
+      {"2,5", 2, 2},        {"3,5", 4, 4},        {" 1 2", 12, 12},    {"abc", 1, 0},
+      {"1E3", 1000, 1000},  {"9999999999", 1, 50},  // beyond 32 bits: the default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    writeIni(QByteArray("[General]\nLoadSubManyTimes=") + c.stored + "\nFrameForPreview=" + c.stored + "\n");
+    loadOptions();
+    EXPECT_EQ(LoadSubManyTimes, c.loadSubManyTimes);
+    EXPECT_EQ(FrameForPreview, c.frameForPreview);
+  }
+}
+
+TEST_F(SettingsTest, BackColorIsOneNumberWithRedLowest) {
+  const struct {
+    const char* stored;
+    OleColor color;
+  } cases[] = {{"255", rgbColor(255, 0, 0)},
+               {"16711680", rgbColor(0, 0, 255)},
+               {"65280", rgbColor(0, 255, 0)},
+               {"0", 0},
+               {"-1", rgbColor(0, 0, 255)},        // no colour: the default
+               {"16777216", rgbColor(0, 0, 255)},
+               {"2147483663", rgbColor(0, 0, 255)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    writeIni(QByteArray("[General]\nBackColor=") + c.stored + "\n");
+    EXPECT_EQ(SettingsFile().readColor(keys::BackColor), c.color);
+  }
+  SettingsFile().writeColor(keys::BackColor, rgbColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(iniBytes(), "[General]\nBackColor=5649426\n");
+}
+
+TEST_F(SettingsTest, FractionsAreWrittenWithAPointAndReadWithPointOrComma) {
+  QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  SettingsFile file;
+  file.writeNumber(keys::MainX, 1234.5);
+  file.writeNumber(keys::FontSizeL, 8.25);
+  file.writeNumber(keys::MainY, 150);
+  file.writeNumber(keys::MiddlePos, -0.0);
+  QLocale::setDefault(previous);
+  EXPECT_EQ(iniBytes(), "[General]\nMainX=1234.5\nFontSizeL=8.25\nMainY=150\nMiddlePos=0\n");
+
+  // Files written by the Windows program under a comma locale.
+  writeIni("[General]\nFontSizeL=8,25\nMainX=1234,5\nMainY=1.5,3\nMainWidth= 9 000,75\n");
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::FontSizeL), 8.25);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainX), 1234.5);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainY), 1.5);
+  EXPECT_DOUBLE_EQ(file.readNumber(keys::MainWidth), 9000.75);
+}
+
+TEST(SettingNumbers, TextOfANumber) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{8.25, "8.25"}, {9000, "9000"}, {-1.5, "-1.5"}, {0.1, "0.1"}, {1e20, "100000000000000000000"},
+               {1.0 / 3, "0.3333333333333333"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(settingNumberText(c.value), c.text);
+    EXPECT_DOUBLE_EQ(readSettingNumber(settingNumberText(c.value)), c.value);
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "settings/Options.h"
+
+namespace kestrava::test {
+
+// A fresh program folder with the options at their defaults before and after the test.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetOptions(); }
+  void TearDown() override { resetOptions(); }
+
+  QString iniPath() const { return folder.file("Kestrava.ini"); }
+  QByteArray iniBytes() const {
+    QFile f(iniPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void writeIni(const QByteArray& bytes) { folder.write("Kestrava.ini", bytes); }
+
+  TempProgramFolder folder;
+};
+
+}  // namespace kestrava::test
