@@ -143,6 +143,14 @@ void visitButtons(QToolBar* bar, const QString& name, const SlotVisitor& visit) 
   }
 }
 
+// A text read and written by a pair of member functions.
+template <typename T>
+TextSlot textSlot(const QString& key, T* object, QString (T::*get)() const,
+                  void (T::*set)(const QString&)) {
+  return {key, [object, get] { return (object->*get)(); },
+          [object, set](const QString& text) { (object->*set)(text); }};
+}
+
 // The caption of an ordinary control, for the kinds that have one.
 void visitCaption(QObject* control, const QString& key, const SlotVisitor& visit) {
   if (hasCaptionProperty(control)) {
@@ -155,17 +163,13 @@ void visitCaption(QObject* control, const QString& key, const SlotVisitor& visit
              label->setText(text);
            }});
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-    visit({key, [button] { return button->text(); },
-           [button](const QString& text) { button->setText(text); }});
+    visit(textSlot(key, button, &QAbstractButton::text, &QAbstractButton::setText));
   } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
-    visit({key, [frame] { return frame->title(); },
-           [frame](const QString& text) { frame->setTitle(text); }});
+    visit(textSlot(key, frame, &QGroupBox::title, &QGroupBox::setTitle));
   } else if (auto* menu = qobject_cast<QMenu*>(control)) {
-    visit({key, [menu] { return menu->title(); },
-           [menu](const QString& text) { menu->setTitle(text); }});
+    visit(textSlot(key, menu, &QMenu::title, &QMenu::setTitle));
   } else if (auto* item = qobject_cast<QAction*>(control)) {
-    visit({key, [item] { return item->text(); },
-           [item](const QString& text) { item->setText(text); }});
+    visit(textSlot(key, item, &QAction::text, &QAction::setText));
   }
 }
 
