@@ -96,6 +96,8 @@ struct FolderDialogRequest {
   QString title;        // the instruction shown to the user
   QString startFolder;  // selected when the dialog opens; empty: the dialog's own choice
   QWidget* owner = nullptr;
+  QString status;             // a status line under the folders ("Bad Directory")
+  bool statusFollows = false;  // the status line shows the path of the folder under the cursor
 };
 
 struct FolderDialogResult {

@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -109,8 +111,14 @@ FileDialogResult WidgetUi::fileDialog(const FileDialogRequest& request) {
   if (dialog.exec() != QDialog::Accepted) return result;
   result.files = dialog.selectedFiles();
   result.accepted = !result.files.isEmpty();
-  const int chosen = nameFilters.indexOf(dialog.selectedNameFilter());
-  if (chosen >= 0) result.filterIndex = chosen;
+  // The dialog names the chosen entry by its description alone.
+  const QString selected = dialog.selectedNameFilter();
+  for (int i = 0; i < int(request.filters.size()); ++i) {
+    if (nameFilters[i] == selected || request.filters[i].description == selected) {
+      result.filterIndex = i;
+      break;
+    }
+  }
   return result;
 }
 
@@ -153,6 +161,17 @@ FolderDialogResult WidgetUi::folderDialog(const FolderDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (!request.status.isEmpty() || request.statusFollows) {
+    // The status line sits under the dialog's own rows, across its whole width.
+    auto* status = new QLabel(request.status, &dialog);
+    status->setObjectName(QStringLiteral("folderStatus"));
+    status->setTextFormat(Qt::PlainText);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+      grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+    if (request.statusFollows)
+      QObject::connect(&dialog, &QFileDialog::currentChanged, status,
+                       [status](const QString& path) { status->setText(path); });
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
