@@ -61,7 +61,7 @@ double splitterAfterDrag(double barTop, double picture1Top, double barHeight);
 
 // The smallest height the line list and the preview keep when a saved splitter position is
 // applied at start-up.
-inline constexpr double kMinPaneTwips = 1200;
+inline constexpr double kMinPaneTwips = 1800;
 
 // A saved splitter position is applied as it is only when both panes keep a usable height at
 // the window's restored size (list at least kMinPaneTwips below its tabs, preview at least

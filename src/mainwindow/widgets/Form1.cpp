@@ -1,0 +1,487 @@
+#include "mainwindow/widgets/Form1.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "common/widgets/LabelEx.h"
+#include "lang/ControlArray.h"
+#include "lang/LanguageFiles.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1Client.h"
+#include "mainwindow/widgets/Icons.h"
+
+namespace kestrava {
+namespace {
+
+// Design sizes of the client area, in twips.
+constexpr double kTabStripTop = 90;
+constexpr double kSplitterHeight = 60;
+constexpr double kStatusHeight = 300;
+constexpr double kMiddlePosDefault = 250;
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QLatin1String(name));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+QMenu* addMenu(QMenu* parent, const char* name, const QString& caption) {
+  QMenu* menu = parent->addMenu(caption);
+  menu->setObjectName(QLatin1String(name));
+  return menu;
+}
+
+void addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); }
+
+LabelEx* engravedLabel(const char* name, const QString& caption, QWidget* parent) {
+  auto* label = new LabelEx(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setCaption(caption);
+  // One line high and as wide as its caption, with room for a somewhat longer translation.
+  const QFontMetrics fm(label->font());
+  label->setFixedSize(fm.horizontalAdvance(caption) + 14, fm.height() + 2);
+  return label;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(baseCaption());
+  setWindowIcon(programIcon());
+  Form_Initialize();
+  buildMenus();
+  buildToolbars();
+  buildClientArea();
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Initialize() {
+  // The English file first; the saved language replaces it while the settings load.
+  loadStartupLanguage();
+}
+
+void Form1::buildMenus() {
+  QMenuBar* bar = menuBar();
+  mnuFile = bar->addMenu(tr("File"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  mnuOpenAvi = addItem(mnuFile, "mnuOpenAvi", "Open avi...", QKeySequence(Qt::CTRL | Qt::Key_A));
+  mnuOpenSrt = addItem(mnuFile, "mnuOpenSrt", "Open srt/idx...", QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuCloseThisSrt = addItem(mnuFile, "mnuCloseThisSrt", "Close active srt/idx file");
+  // Its command was never settled; the item stays hidden and does nothing.
+  mnuCloseThisSrt->setVisible(false);
+  mnuCloseSrt = addItem(mnuFile, "mnuCloseSrt", "Close all srt/idx files");
+  addSeparator(mnuFile, "mnuSep2");
+  mnuOptions = addItem(mnuFile, "mnuOptions", "Options...");
+  addSeparator(mnuFile, "mnuSep3");
+  mnuBatchConvert = addItem(mnuFile, "mnuBatchConvert", "Batch convert...");
+  addSeparator(mnuFile, "mnuSep156");
+  mnuExit = addItem(mnuFile, "mnuExit", "Exit");
+
+  mnuSubtitles = bar->addMenu("Subtitles");
+  mnuSubtitles->setObjectName(QStringLiteral("mnuSubtitles"));
+  mnuFitFont = addItem(mnuSubtitles, "mnuFitFont", "Fit font size");
+  mnuFitFont->setCheckable(true);
+  addSeparator(mnuSubtitles, "mnuSep4");
+  mnuFont = addItem(mnuSubtitles, "mnuFont", "Font...");
+  mnuForeColor = addItem(mnuSubtitles, "mnuForeColor", "Fore color...");
+  mnuOutlineColor = addItem(mnuSubtitles, "mnuOutlineColor", "Outline color...");
+  mnuOutlineWidth = addMenu(mnuSubtitles, "mnuOutlineWidth", "Outline width");
+  for (int i = 0; i < 5; ++i) {
+    QAction* item = addItem(mnuOutlineWidth, "mnuOutlineWidthValue", QString::number(i));
+    item->setCheckable(true);
+    setControlIndex(item, i);
+    connect(item, &QAction::triggered, this, [this, i] { mnuOutlineWidthValue_Click(i); });
+    mnuOutlineWidthValue.push_back(item);
+  }
+  mnuShadowColor = addItem(mnuSubtitles, "mnuShadowColor", "Shadow color...");
+  addSeparator(mnuSubtitles, "mnuSep12");
+  mnuPreview = addItem(mnuSubtitles, "mnuPreview", "Preview", QKeySequence(Qt::Key_F8));
+  mnuPreview->setCheckable(true);
+  addSeparator(mnuSubtitles, "mnuSep17");
+  mnuMakeDivX = addItem(mnuSubtitles, "mnuMakeDivX", "Create DivX", QKeySequence(Qt::CTRL | Qt::Key_D));
+  addSeparator(mnuSubtitles, "mnuSep39");
+  mnuBatchCommands = addMenu(mnuSubtitles, "mnuBatchCommands", "Batch commands");
+  QAction* noBatch = addItem(mnuBatchCommands, "mnuBatch", "None batch file");
+  setControlIndex(noBatch, 0);
+  mnuBatch.push_back(noBatch);
+
+  mnuHelp = bar->addMenu("Help");
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  mnuLanguages = addMenu(mnuHelp, "mnuLanguages", "Languages");
+  mnuCreateLang = addItem(mnuLanguages, "mnuCreateLang", "Create new Language...");
+  addSeparator(mnuLanguages, "mnuSep59");
+  QAction* langDefault = addItem(mnuLanguages, "mnuLangDef", "Default");
+  langDefault->setCheckable(true);
+  setControlIndex(langDefault, 0);
+  mnuLangDef.push_back(langDefault);
+  mnuWelcome = addItem(mnuHelp, "mnuWelcome", "Welcome dialog...");
+  addSeparator(mnuHelp, "mnuSep73");
+  mnuAbout = addItem(mnuHelp, "mnuAbout", "About...");
+
+  // The holder of the line lists' popup menu; start-up takes it off the menu bar.
+  mnuHidden = bar->addMenu("Hidden");
+  mnuHidden->setObjectName(QStringLiteral("mnuHidden"));
+  mnuForList = addMenu(mnuHidden, "mnuForList", "for list");
+  mnuforSelectedSubs = addItem(mnuForList, "mnuforSelectedSubs", "Menu for selected subtitles");
+  mnuforSelectedSubs->setEnabled(false);
+  addSeparator(mnuForList, "mnuforSelectedSubsSep");
+  mnuLeftAl = addItem(mnuForList, "mnuLeftAl", "Left alignment");
+  mnuCenterAl = addItem(mnuForList, "mnuCenterAl", "Center alignment");
+  mnuRightAl = addItem(mnuForList, "mnuRightAl", "Right alignment");
+  addSeparator(mnuForList, "mnuSep29");
+  mnuSetPosAlign = addItem(mnuForList, "mnuSetPosAlign", "Set pos and alignment...");
+  mnuSelectSub = addItem(mnuForList, "mnuSelectSub", "Select subtitles...");
+
+  connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
+  connect(mnuCloseSrt, &QAction::triggered, this, &Form1::mnuCloseSrt_Click);
+  connect(mnuFitFont, &QAction::triggered, this, [this] {
+    // The menu toggles its own mark before the handler runs; the handler toggles it itself.
+    mnuFitFont->setChecked(!mnuFitFont->isChecked());
+    mnuFitFont_Click();
+  });
+  connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
+  connect(mnuWelcome, &QAction::triggered, this, &Form1::mnuWelcome_Click);
+}
+
+void Form1::buildToolbars() {
+  setIconSize(QSize(16, 16));
+  Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
+  Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+  Toolbar2->setMovable(false);
+  struct Button {
+    const char* key;
+    const char* tooltip;
+    bool check;
+  };
+  const Button mainButtons[] = {
+      {"OpenAvi", "Open avi", false},
+      {"AviInfo", "Show avi info (streams)", true},
+      {"OpenSrt", "Open srt/idx", false},
+      {"OnlyOut", "Show only subtitles that are outside safe viewing area", true},
+      {"FitFont", "Fit font size for \"big\" subtitles when create DivX", true},
+      {"CreateDivX", "Create DivX", false},
+      {"Options", "Options", false},
+  };
+  for (const Button& b : mainButtons) {
+    QAction* action = Toolbar2->addAction(QString());
+    action->setProperty("key", QLatin1String(b.key));
+    action->setToolTip(QLatin1String(b.tooltip));
+    action->setCheckable(b.check);
+  }
+  connect(Toolbar2, &QToolBar::actionTriggered, this, &Form1::Toolbar2_ButtonClick);
+
+  // The stream's language and type, and the video standard, sit beside the commands.
+  Toolbar2->addSeparator();
+  LabelEx1 = engravedLabel("LabelEx1", "Language:", Toolbar2);
+  Toolbar2->addWidget(LabelEx1);
+  Combo2 = new QComboBox(Toolbar2);
+  Combo2->setObjectName(QStringLiteral("Combo2"));
+  Combo2->setMaxVisibleItems(20);
+  Combo2->setFixedWidth(150);
+  Toolbar2->addWidget(Combo2);
+  LabelEx6 = engravedLabel("LabelEx6", "Type:", Toolbar2);
+  Toolbar2->addWidget(LabelEx6);
+  cmbType = new QComboBox(Toolbar2);
+  cmbType->setObjectName(QStringLiteral("cmbType"));
+  cmbType->setFixedWidth(140);
+  Toolbar2->addWidget(cmbType);
+  Combo3 = new QComboBox(Toolbar2);
+  Combo3->setObjectName(QStringLiteral("Combo3"));
+  Combo3->setToolTip("Video system");
+  Toolbar2->addWidget(Combo3);
+
+  addToolBarBreak();
+  Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setMovable(false);
+  // A placeholder is a gap of a fixed width over which an engraved caption is laid.
+  auto placeholder = [this](const char* key, int width) {
+    auto* gap = new QWidget(Toolbar1);
+    gap->setFixedSize(width, 22);
+    QAction* action = Toolbar1->addWidget(gap);
+    action->setProperty("key", QLatin1String(key));
+    return gap;
+  };
+  auto button = [this](const char* key) {
+    QAction* action = Toolbar1->addAction(QString());
+    action->setProperty("key", QLatin1String(key));
+    return action;
+  };
+  QWidget* plFontFont = placeholder("plFontFont", 30);
+  QWidget* plFont = placeholder("plFont", 120);
+  button("font");
+  QWidget* plColor = placeholder("plColor", 70);
+  button("color");
+  QWidget* plOutColor = placeholder("plOutColor", 75);
+  button("outcolor");
+  QWidget* plOutWidth = placeholder("plOutWidth", 75);
+  outlineButtons = new QActionGroup(this);
+  outlineButtons->setExclusive(true);
+  for (int i = 0; i < 5; ++i) {
+    QAction* out = button(qPrintable(QStringLiteral("out%1").arg(i)));
+    out->setCheckable(true);
+    out->setToolTip(QStringLiteral("Outline width %1").arg(i));
+    outlineButtons->addAction(out);
+  }
+  QWidget* plShadowColor = placeholder("plShadowColor", 95);
+  button("shadowcolor");
+  LabelEx4 = engravedLabel("LabelEx4", "Shadow color:", plShadowColor);
+  LabelEx4->move(2, (plShadowColor->height() - LabelEx4->height()) / 2);
+  LabelEx5 = engravedLabel("LabelEx5", "Bevel:", Toolbar1);
+  Toolbar1->addWidget(LabelEx5);
+  txtShadowBevel = new QLineEdit(Toolbar1);
+  txtShadowBevel->setObjectName(QStringLiteral("txtShadowBevel"));
+  txtShadowBevel->setToolTip("Use positive or negative values");
+  txtShadowBevel->setFixedWidth(34);
+  Toolbar1->addWidget(txtShadowBevel);
+  connect(Toolbar1, &QToolBar::actionTriggered, this, &Form1::Toolbar1_ButtonClick);
+
+  // The five captions sit over their placeholders, in the order they are placed at start-up.
+  Text6 = engravedLabel("Text6", "Font:", plFontFont);
+  Text2 = engravedLabel("Text2", "Fore color:", plColor);
+  Text3 = engravedLabel("Text3", "font name ", plFont);
+  Text4 = engravedLabel("Text4", "Outline color:", plOutColor);
+  Text5 = engravedLabel("Text5", "Outline width:", plOutWidth);
+
+  // The tab's place and alignment.
+  addToolBarBreak();
+  positionBar = addToolBar(QStringLiteral("Position"));
+  positionBar->setObjectName(QStringLiteral("positionBar"));
+  positionBar->setMovable(false);
+  LabelEx2 = engravedLabel("LabelEx2", "Vertical position", positionBar);
+  positionBar->addWidget(LabelEx2);
+  Slider1 = new QSlider(Qt::Horizontal, positionBar);
+  Slider1->setObjectName(QStringLiteral("Slider1"));
+  Slider1->setRange(0, 500);
+  Slider1->setFixedWidth(100);
+  positionBar->addWidget(Slider1);
+  Label5 = new QLabel(positionBar);
+  Label5->setObjectName(QStringLiteral("Label5"));
+  Label5->setTextFormat(Qt::PlainText);
+  Label5->setMinimumWidth(28);
+  positionBar->addWidget(Label5);
+  positionBar->addSeparator();
+  LabelEx3 = engravedLabel("LabelEx3", "Inside alignment", positionBar);
+  positionBar->addWidget(LabelEx3);
+  optLeft = new QRadioButton("Left", positionBar);
+  optLeft->setObjectName(QStringLiteral("optLeft"));
+  optCenter = new QRadioButton("Center", positionBar);
+  optCenter->setObjectName(QStringLiteral("optCenter"));
+  optRight = new QRadioButton("Right", positionBar);
+  optRight->setObjectName(QStringLiteral("optRight"));
+  for (QRadioButton* b : {optLeft, optCenter, optRight}) positionBar->addWidget(b);
+  positionBar->addSeparator();
+  LabelEx7 = engravedLabel("LabelEx7", "Horizontal offset", positionBar);
+  positionBar->addWidget(LabelEx7);
+  Slider2 = new QSlider(Qt::Horizontal, positionBar);
+  Slider2->setObjectName(QStringLiteral("Slider2"));
+  Slider2->setRange(-360, 360);
+  Slider2->setFixedWidth(100);
+  positionBar->addWidget(Slider2);
+  chkRightToLeft = new QCheckBox("Right to left", Toolbar2);
+  chkRightToLeft->setObjectName(QStringLiteral("chkRightToLeft"));
+  chkRightToLeft->setToolTip("Use it for right to left languages");
+  Toolbar2->addSeparator();
+  Toolbar2->addWidget(chkRightToLeft);
+
+  connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+  connect(cmbType, &QComboBox::activated, this, [this] { cmbType_Click(); });
+  connect(txtShadowBevel, &QLineEdit::textChanged, this, [this] { txtShadowBevel_Change(); });
+  connect(optLeft, &QRadioButton::clicked, this, [this] { optLeft_Click(); });
+  connect(optCenter, &QRadioButton::clicked, this, [this] { optCenter_Click(); });
+  connect(optRight, &QRadioButton::clicked, this, [this] { optRight_Click(); });
+  connect(chkRightToLeft, &QCheckBox::clicked, this, [this] { chkRightToLeft_Click(); });
+  connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_Change(); });
+  connect(Slider2, &QSlider::valueChanged, this, [this] { Slider2_Change(); });
+}
+
+void Form1::buildClientArea() {
+  client_ = new Form1Client(geom_, this);
+  setCentralWidget(client_);
+
+  TabStrip1 = new QTabBar(client_);
+  TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+  TabStrip1->setExpanding(false);
+  TabStrip1->setDrawBase(false);
+  TabStrip1->addTab(tabCaption(0));
+  TabStrip1->addTab(kNewTabCaption);
+  connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+
+  Frame1 = new QFrame(client_);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Combo1 = new QComboBox(Frame1);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+
+  createTabControls(0);
+
+  lblDiax = new SplitterBar(*this, client_);
+  lblDiax->setObjectName(QStringLiteral("lblDiax"));
+  picPreview = new QWidget(client_);
+  picPreview->setObjectName(QStringLiteral("picPreview"));
+  picPreview->setAutoFillBackground(true);
+  {
+    QPalette pal = picPreview->palette();
+    pal.setColor(QPalette::Window, QColor(24, 26, 30));
+    picPreview->setPalette(pal);
+  }
+  Picture1 = new QWidget(client_);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setAutoFillBackground(true);
+  Text1 = new QLineEdit(client_);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Text1->hide();
+
+  auto pane = [this](const char* name) {
+    auto* label = new QLabel(client_);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAutoFillBackground(true);
+    label->setIndent(4);
+    return label;
+  };
+  lblStatus = pane("lblStatus");
+  lblStatus2 = pane("lblStatus2");
+  lblStatus3 = pane("lblStatus3");
+  lblStatus4 = pane("lblStatus4");
+
+  // Hidden labels whose captions are texts the window composes (translated with it).
+  auto store = [this](const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, client_);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
+  };
+  lblUpdate = store("lblUpdate", QString());
+  lblSubOut = store("lblSubOut", " subtitle(s) outside safe viewing area");
+  lblSubSelected = store("lblSubSelected", " subtitle(s) selected");
+  lblBatch = store("lblBatch", "Batch commands executed in file ");
+  lblOwnPos = store("lblOwnPos", "Selected subtitle has own position");
+  lblOwnAlign = store("lblOwnAlign", "Selected subtitle has own alignment");
+  lblCreateBitmaps = store("lblCreateBitmaps", "Creating Bitmaps... ");
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(4000);
+  connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+
+  // Design geometry (twips); the layout takes it from here.
+  geom_.tabStrip = {2, kTabStripTop, 9000, 3000};
+  geom_.splitter = {0, kMiddlePosDefault, 9000, kSplitterHeight};
+  geom_.frame1 = {0, kTabStripTop, 0, 1500};
+  geom_.picture1 = {0, 0, 720 * kTwipsPerPixel, 76 * kTwipsPerPixel};
+  geom_.preview = {0, 0, 9000, 1500};
+  geom_.text1 = {60, 0, 6000, 300};
+  for (TwipBox& s : geom_.status) s = {0, 0, 2000, kStatusHeight};
+  const TwipBox client = tabStripClientArea(geom_.tabStrip, layoutEnvironment());
+  geom_.listView1 = {client.left - 1, client.top, client.width, client.height};
+  geom_.listView2 = geom_.listView1;
+}
+
+void Form1::createTabControls(int index) {
+  auto colorLabel = [this, index](const char* name, std::vector<QLabel*>& array) {
+    auto* label = new QLabel(Frame1);
+    label->setObjectName(QLatin1String(name));
+    label->setAutoFillBackground(true);
+    setControlIndex(label, index);
+    if (static_cast<int>(array.size()) <= index) array.resize(index + 1, nullptr);
+    array[index] = label;
+  };
+  colorLabel("lblColor1", lblColor1);
+  colorLabel("lblColorOutline", lblColorOutline);
+  colorLabel("lblShadowColor", lblShadowColor);
+  colorLabel("lblFont", lblFont);
+  if (index > 0) lblFont[index]->setFont(lblFont[0]->font());
+
+  auto list = [this, index](const char* name, std::vector<QTreeWidget*>& array) {
+    auto* view = new QTreeWidget(client_);
+    view->setObjectName(QLatin1String(name));
+    setControlIndex(view, index);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setAlternatingRowColors(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setHeaderLabels({"Number", "Show", "Hide", "Text"});
+    view->setColumnWidth(0, 56);
+    view->setColumnWidth(1, 92);
+    view->setColumnWidth(2, 92);
+    view->header()->setStretchLastSection(true);
+    view->installEventFilter(this);
+    if (index > 0) {
+      // A new tab's lists take element 0's size and font and start hidden.
+      view->setFont(array[0]->font());
+      view->setGeometry(array[0]->geometry());
+      view->hide();
+    }
+    if (static_cast<int>(array.size()) <= index) array.resize(index + 1, nullptr);
+    array[index] = view;
+    return view;
+  };
+  list("ListView1", ListView1);
+  list("ListView2", ListView2)->hide();
+}
+
+void Form1::destroyTabControls(int index) {
+  for (auto* array : {&lblColor1, &lblColorOutline, &lblFont}) delete (*array)[index];
+  delete ListView1[index];
+  delete ListView2[index];
+  delete lblShadowColor[index];
+}
+
+void Form1::setFullRowSelect(QTreeWidget* list) {
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setAllColumnsShowFocus(true);
+}
+
+QAction* Form1::toolbarButton(QToolBar* toolbar, const QString& key) const {
+  for (QAction* action : toolbar->actions()) {
+    if (action->property("key").toString() == key) return action;
+  }
+  return nullptr;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) Form_Unload();
+  event->accept();
+}
+
+void Form1::mnuExit_Click() { close(); }
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!loading_) Form_Resize();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  // Clicking anywhere else while the stream panel is open takes the focus from it.
+  if (event->type() == QEvent::MouseButtonPress && Info1 && Info1->isVisible() && watched != Info1) {
+    Info1_LostFocus();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace kestrava

@@ -1,0 +1,252 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "common/ColorRoutines.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/MainLayout.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSlider;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+
+namespace kestrava {
+
+class LabelEx;
+class SplitterBar;
+class Form1Client;
+
+// The main window: the program's only entry. Creating it loads the first language document;
+// Form_Load is the whole start-up; closing it (or "Exit") saves its settings.
+//
+// Controls carry the names the language files and the other windows know them by, as their
+// member names and objectNames. The per-tab controls are control arrays: element t belongs
+// to subtitle tab t.
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // The start-up, in its fixed order, ending with the command line. Returns false when the
+  // window has already unloaded (an unattended conversion ran), so the program ends.
+  bool Form_Load(const QStringList& arguments, const QString& currentDir);
+  bool isUnloaded() const { return unloaded_; }
+
+  // Settings of the main window and the tabs' styles.
+  void LoadValues();
+  void LoadValuesForIndex(int Index);
+  void SaveValues();
+
+  // Language.
+  bool LoadNewLang(const QString& LangName);
+  void mnuLangDef_Click(int Index);
+  void ApplyLanguage();
+
+  // Subtitle tabs.
+  void TabStrip1_Click();
+  void UnloadAllSrts();
+  void mnuCloseSrt_Click();
+  void LoadCorrectValues(std::optional<int> Index = std::nullopt);
+  void EnableButtons(bool Enable);
+  void ShowEditOnly(bool OnlyOut);
+  void AddLanguages();
+  void LoadTypes();
+  void CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow);
+  // Redraws the selected line of the active tab (the preview comes with its own part).
+  void RefreshSelectedLine();
+  // Number of subtitle tabs open.
+  int tabCount() const;
+  // Selects strip tab `position` (0-based) as the user would, running TabStrip1_Click.
+  void selectStripTab(int position);
+
+  // Status line.
+  void postStatus(const QString& text);
+  void lblUpdate_Change();
+  void Timer1_Timer();
+  void lblStatus2_Change();
+  void Info1_LostFocus();
+  void EnableEditMenu(bool) {}
+  void EnableSaveEdit(bool, bool) {}
+
+  // Layout and splitter.
+  void Form_Resize();
+  void lblDiax_MouseDown(Qt::MouseButtons Button, double Y);
+  void lblDiax_MouseMove(Qt::MouseButtons Button, double Y);
+  void lblDiax_MouseUp(Qt::MouseButton Button, double Y);
+  const MainGeometry& geometryTwips() const { return geom_; }
+  double splitterTop() const { return geom_.splitter.top; }
+  void setSplitterTop(double twips);
+  LayoutEnvironment layoutEnvironment() const;
+
+  // Style controls: each stores into the active tab.
+  void Combo1_Click();
+  void Combo2_Click();
+  void cmbType_Click();
+  void txtShadowBevel_Change();
+  void optLeft_Click();
+  void optCenter_Click();
+  void optRight_Click();
+  void chkRightToLeft_Click();
+  void Slider1_Change();
+  void Slider2_Change();
+  void mnuFitFont_Click();
+  void mnuPreview_Click();
+  void mnuOutlineWidthValue_Click(int Index);
+
+  // Commands.
+  void Toolbar2_ButtonClick(QAction* Button);
+  void Toolbar1_ButtonClick(QAction* Button);
+  void mnuAbout_Click();
+  void mnuWelcome_Click();
+  void mnuExit_Click();
+
+  // A toolbar button by its key.
+  QAction* toolbarButton(QToolBar* toolbar, const QString& key) const;
+
+  // --- controls -----------------------------------------------------------------------------
+  QMenu* mnuFile = nullptr;
+  QAction* mnuOpenAvi = nullptr;
+  QAction* mnuOpenSrt = nullptr;
+  QAction* mnuCloseThisSrt = nullptr;
+  QAction* mnuCloseSrt = nullptr;
+  QAction* mnuOptions = nullptr;
+  QAction* mnuBatchConvert = nullptr;
+  QAction* mnuExit = nullptr;
+  QMenu* mnuSubtitles = nullptr;
+  QAction* mnuFitFont = nullptr;
+  QAction* mnuFont = nullptr;
+  QAction* mnuForeColor = nullptr;
+  QAction* mnuOutlineColor = nullptr;
+  QMenu* mnuOutlineWidth = nullptr;
+  std::vector<QAction*> mnuOutlineWidthValue;
+  QAction* mnuShadowColor = nullptr;
+  QAction* mnuPreview = nullptr;
+  QAction* mnuMakeDivX = nullptr;
+  QMenu* mnuBatchCommands = nullptr;
+  std::vector<QAction*> mnuBatch;
+  QMenu* mnuHelp = nullptr;
+  QMenu* mnuLanguages = nullptr;
+  QAction* mnuCreateLang = nullptr;
+  std::vector<QAction*> mnuLangDef;
+  QAction* mnuWelcome = nullptr;
+  QAction* mnuAbout = nullptr;
+  QMenu* mnuHidden = nullptr;
+  QMenu* mnuForList = nullptr;
+  QAction* mnuforSelectedSubs = nullptr;
+  QAction* mnuLeftAl = nullptr;
+  QAction* mnuCenterAl = nullptr;
+  QAction* mnuRightAl = nullptr;
+  QAction* mnuSetPosAlign = nullptr;
+  QAction* mnuSelectSub = nullptr;
+
+  QToolBar* Toolbar2 = nullptr;  // main toolbar
+  QToolBar* Toolbar1 = nullptr;  // style toolbar
+  QToolBar* positionBar = nullptr;
+  QActionGroup* outlineButtons = nullptr;
+
+  LabelEx* Text2 = nullptr;  // "Fore color:"
+  LabelEx* Text3 = nullptr;  // the font description
+  LabelEx* Text4 = nullptr;  // "Outline color:"
+  LabelEx* Text5 = nullptr;  // "Outline width:"
+  LabelEx* Text6 = nullptr;  // "Font:"
+  LabelEx* LabelEx1 = nullptr;  // language list
+  LabelEx* LabelEx2 = nullptr;  // vertical position
+  LabelEx* LabelEx3 = nullptr;  // inside alignment
+  LabelEx* LabelEx4 = nullptr;  // "Shadow color:"
+  LabelEx* LabelEx5 = nullptr;  // "Bevel:"
+  LabelEx* LabelEx6 = nullptr;  // type list
+  LabelEx* LabelEx7 = nullptr;  // horizontal position
+  QLineEdit* txtShadowBevel = nullptr;
+  QComboBox* Combo1 = nullptr;   // outline width (inside Frame1)
+  QComboBox* Combo2 = nullptr;   // stream language
+  QComboBox* cmbType = nullptr;  // subtitle type
+  QComboBox* Combo3 = nullptr;   // "NTSC" / "PAL"
+  QSlider* Slider1 = nullptr;    // vertical position
+  QLabel* Label5 = nullptr;      // its value
+  QSlider* Slider2 = nullptr;    // horizontal offset
+  QRadioButton* optLeft = nullptr;
+  QRadioButton* optCenter = nullptr;
+  QRadioButton* optRight = nullptr;
+  QCheckBox* chkRightToLeft = nullptr;
+
+  QTabBar* TabStrip1 = nullptr;
+  std::vector<QTreeWidget*> ListView1;
+  std::vector<QTreeWidget*> ListView2;
+  QFrame* Frame1 = nullptr;
+  std::vector<QLabel*> lblFont;
+  std::vector<QLabel*> lblColor1;
+  std::vector<QLabel*> lblColorOutline;
+  std::vector<QLabel*> lblShadowColor;
+  SplitterBar* lblDiax = nullptr;
+  QWidget* picPreview = nullptr;
+  QWidget* Picture1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QLabel* lblStatus = nullptr;
+  QLabel* lblStatus2 = nullptr;
+  QLabel* lblStatus3 = nullptr;
+  QLabel* lblStatus4 = nullptr;
+  QLabel* lblUpdate = nullptr;
+  QLabel* lblSubOut = nullptr;
+  QLabel* lblSubSelected = nullptr;
+  QLabel* lblBatch = nullptr;
+  QLabel* lblOwnPos = nullptr;
+  QLabel* lblOwnAlign = nullptr;
+  QLabel* lblCreateBitmaps = nullptr;
+  QTimer* Timer1 = nullptr;
+  QWidget* Info1 = nullptr;
+
+  // Set while LoadCorrectValues presses an alignment button.
+  bool LoadingValues = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Form_Initialize();
+  void Form_Unload();
+  void buildMenus();
+  void buildToolbars();
+  void buildClientArea();
+  void buildLanguageMenu();
+  void buildBatchMenu();
+  void createTabControls(int index);
+  void destroyTabControls(int index);
+  void setFullRowSelect(QTreeWidget* list);
+  void placeWidgets();
+  void applyGeometryAtLoad();
+  void autoStart(const QString& aviPath);
+  QTreeWidget* visibleList() const;
+  QString selectedCountText(QTreeWidget* list) const;
+  QString outsideCountText() const;
+  void selectWithMarker(QComboBox* combo, int index);
+  void setLabelBackColor(QLabel* label, OleColor color);
+  OleColor labelBackColor(const QLabel* label) const;
+  void SetDibProp(bool Resize, int Index, int Lines);
+
+  Form1Client* client_ = nullptr;
+  MainGeometry geom_;
+  double diaxStartY_ = 0;  // DiaxStartY
+  bool unloaded_ = false;
+  bool loading_ = true;
+};
+
+}  // namespace kestrava

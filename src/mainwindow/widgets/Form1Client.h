@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "mainwindow/MainLayout.h"
+
+namespace kestrava {
+
+class Form1;
+
+// The main window's client area below the toolbars. Its controls are placed by the main
+// window's layout, in twips; the etched separator lines are drawn here.
+class Form1Client : public QWidget {
+  Q_OBJECT
+ public:
+  Form1Client(const MainGeometry& geometry, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const MainGeometry& geometry_;
+};
+
+// The splitter bar between the line list and the preview: an etched groove the user drags.
+// Mouse positions are handed on in twips, in the bar's own coordinates.
+class SplitterBar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SplitterBar(Form1& form, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Form1& form_;
+};
+
+}  // namespace kestrava

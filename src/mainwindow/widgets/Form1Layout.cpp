@@ -1,0 +1,90 @@
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Form1Client.h"
+
+namespace kestrava {
+
+LayoutEnvironment Form1::layoutEnvironment() const {
+  LayoutEnvironment env;
+  env.clientWidth = client_->width() * kTwipsPerPixel;
+  env.clientHeight = client_->height() * kTwipsPerPixel;
+  env.tabBarHeight = TabStrip1->sizeHint().height() * kTwipsPerPixel;
+  env.tabFrame = 2 * kTwipsPerPixel;
+  // A short word in the render strip's font: the height of one subtitle line.
+  env.sampleTextHeight = QFontMetrics(Picture1->font()).boundingRect(QStringLiteral("Sample")).height() *
+                         kTwipsPerPixel;
+  return env;
+}
+
+void Form1::Form_Resize() {
+  geom_.picture1.width = Picture1->width() * kTwipsPerPixel;
+  geom_.picture1.height = Picture1->height() * kTwipsPerPixel;
+  // Only the active tab's lists are laid out; the geometry holds theirs.
+  if (CurIdx < static_cast<int>(ListView1.size())) {
+    const QRect l1 = ListView1[CurIdx]->geometry();
+    geom_.listView1.left = l1.left() * kTwipsPerPixel;
+    geom_.listView1.top = l1.top() * kTwipsPerPixel;
+  }
+  layoutMainWindow(geom_, layoutEnvironment());
+  placeWidgets();
+  RefreshSelectedLine();
+}
+
+void Form1::placeWidgets() {
+  const LayoutEnvironment env = layoutEnvironment();
+  lblDiax->setGeometry(toPixels(geom_.splitter));
+  QRect strip = toPixels(geom_.tabStrip);
+  TabStrip1->setGeometry(strip.left(), strip.top(), strip.width(), TabStrip1->sizeHint().height());
+  Frame1->setGeometry(toPixels(geom_.frame1));
+  if (CurIdx < static_cast<int>(ListView1.size())) {
+    ListView1[CurIdx]->setGeometry(toPixels(geom_.listView1));
+    ListView2[CurIdx]->setGeometry(toPixels(geom_.listView2));
+    // Every tab's lists lie at the same place; a list shown later must not appear elsewhere.
+    for (size_t t = 0; t < ListView1.size(); ++t) {
+      ListView1[t]->setGeometry(ListView1[CurIdx]->geometry());
+      ListView2[t]->setGeometry(ListView2[CurIdx]->geometry());
+    }
+  }
+  Picture1->move(twipsToPixels(geom_.picture1.left), twipsToPixels(geom_.picture1.top));
+  TwipBox preview = geom_.preview;
+  preview.top = geom_.splitter.bottom() + 2;
+  picPreview->setGeometry(toPixels(preview));
+  Text1->setGeometry(toPixels(geom_.text1));
+  QLabel* panes[] = {lblStatus, lblStatus2, lblStatus3, lblStatus4};
+  for (int i = 0; i < 4; ++i) panes[i]->setGeometry(toPixels(geom_.status[i]));
+  // The render strip lies under the preview; the lists and the splitter above it.
+  Picture1->lower();
+  lblDiax->raise();
+  (void)env;
+  client_->update();
+}
+
+void Form1::setSplitterTop(double twips) {
+  geom_.splitter.top = twips;
+  lblDiax->move(lblDiax->x(), twipsToPixels(twips));
+}
+
+void Form1::lblDiax_MouseDown(Qt::MouseButtons, double Y) {
+  diaxStartY_ = Y;
+  lblDiax->raise();
+}
+
+void Form1::lblDiax_MouseMove(Qt::MouseButtons Button, double Y) {
+  if (Button != Qt::LeftButton) return;
+  // While dragging the bar moves freely; nothing else is laid out until it is let go.
+  setSplitterTop(geom_.splitter.top + Y - diaxStartY_);
+}
+
+void Form1::lblDiax_MouseUp(Qt::MouseButton Button, double) {
+  if (Button != Qt::LeftButton) return;
+  setSplitterTop(splitterAfterDrag(geom_.splitter.top, geom_.picture1.top, geom_.splitter.height));
+  Form_Resize();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,271 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "common/PathHelpers.h"
+#include "common/widgets/LabelEx.h"
+#include "lang/Credits.h"
+#include "lang/LangDoc.h"
+#include "lang/LanguageFiles.h"
+#include "lang/widgets/ApplyLanguage.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Form1Client.h"
+#include "mainwindow/widgets/Icons.h"
+#include "mainwindow/widgets/ModalDialogs.h"
+#include "mainwindow/widgets/frmAbout.h"
+#include "mainwindow/widgets/frmWelcome.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UiService.h"
+#include "settings/Options.h"
+#include "settings/SettingsFile.h"
+
+namespace kestrava {
+namespace {
+
+// A menu caption shows a name from outside as it is: "&" is no access key there.
+QString menuText(const QString& name) {
+  QString text = name;
+  return text.replace(u'&', QStringLiteral("&&"));
+}
+
+}  // namespace
+
+bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
+  loading_ = true;
+  buildLanguageMenu();
+
+  cmbType->view()->setMinimumWidth(200);
+  LoadTypes();
+  mnuHidden->menuAction()->setVisible(false);
+  Combo3->addItems({"NTSC", "PAL"});
+  LabelEx2->setCaption("Vertical position");
+  LabelEx3->setCaption("Inside alignment");
+
+  geom_.splitter.left = 0;
+  geom_.preview.left = 0;
+  geom_.line3.x1 = 0;
+  geom_.line4.x1 = 0;
+
+  // The stream panel appears with the video; until then it stays hidden.
+  resetTabArrays(1);
+  CurIdx = 0;
+  geom_.frame1.width = 0;
+
+  // The five captions over their placeholders: each fills its gap, the first two twips in.
+  for (LabelEx* label : {Text6, Text2, Text3, Text4, Text5}) {
+    QWidget* gap = label->parentWidget();
+    const int left = label == Text6 ? 1 : 0;
+    const int height = label->height();
+    label->setFixedSize(label == Text6 ? label->width() : gap->width(), height);
+    label->move(left, (gap->height() - height) / 2);
+  }
+  {
+    const QSignalBlocker quiet(Combo1);
+    Combo1->addItems({"0", "1", "2", "3", "4"});
+    Combo1->setCurrentIndex(-1);
+  }
+  AddLanguages();
+  setFullRowSelect(ListView1[CurIdx]);
+  setFullRowSelect(ListView2[CurIdx]);
+
+  const char* mainIcons[][2] = {{"OpenAvi", "OPENAVI"},   {"OpenSrt", "OPENSRT"}, {"CreateDivX", "CREATEDIVX"},
+                                {"OnlyOut", "ONLYOUT"},   {"Options", "OPTIONS"}, {"FitFont", "FITFONT"},
+                                {"AviInfo", "AVIINFO"}};
+  for (const auto& [key, icon] : mainIcons) toolbarButton(Toolbar2, key)->setIcon(iconResource(icon));
+  // The colour buttons show a stand-in picture until the tab's colours are known.
+  const char* styleIcons[][2] = {{"color", "OPENAVI"}, {"font", "FONT"},     {"outcolor", "OPENAVI"},
+                                 {"shadowcolor", "OPENAVI"}, {"out0", "OUT0"}, {"out1", "OUT1"},
+                                 {"out2", "OUT2"},       {"out3", "OUT3"},     {"out4", "OUT4"}};
+  for (const auto& [key, icon] : styleIcons) toolbarButton(Toolbar1, key)->setIcon(iconResource(icon));
+  geom_.line1 = {0, 15, 0, 15};
+  geom_.line2 = {0, 0, 0, 0};
+
+  LoadValues();
+  // The box shows the first tab's saved flag from the start, not only after a tab switch.
+  chkRightToLeft->setChecked(UseRightToLeftLang[CurIdx]);
+  SetDibProp(false, CurIdx, 2);
+  lblStatus4->setText(creditsLine(lblStatus4->text()));
+  EnableEditMenu(false);
+
+  applyGeometryAtLoad();
+  geom_.status[0].left = 0;
+  geom_.status[1].left = 0;
+
+  // The first layout at the restored size.
+  loading_ = false;
+  layout()->activate();
+  QCoreApplication::processEvents();
+  Form_Resize();
+
+  const LayoutEnvironment env = layoutEnvironment();
+  geom_.tabStrip.left = 2;
+  const TwipBox client = tabStripClientArea(geom_.tabStrip, env);
+  geom_.listView1.left = client.left - 1;
+  geom_.listView1.top = client.top;
+  geom_.listView2.left = geom_.listView1.left;
+  geom_.listView2.top = geom_.listView1.top;
+  ListView1[CurIdx]->move(twipsToPixels(geom_.listView1.left), twipsToPixels(geom_.listView1.top));
+  ListView2[CurIdx]->move(ListView1[CurIdx]->pos());
+  if (Info1) {
+    QWidget* aviInfo = Toolbar2->widgetForAction(toolbarButton(Toolbar2, "AviInfo"));
+    Info1->move(aviInfo ? aviInfo->mapTo(this, QPoint(0, 0)).x() : 0, 0);
+    Info1->raise();
+  }
+  // A saved splitter position that leaves the list or the preview no room comes back into view.
+  setSplitterTop(splitterIntoView(geom_.splitter.top, geom_, env));
+  Form_Resize();
+
+  buildBatchMenu();
+
+  const StartRequest request = parseCommandLine(arguments, currentDir);
+  if (request.autoConvert) {
+    autoStart(request.aviPath);
+    return false;
+  }
+
+  show();
+  EnableSaveEdit(false, false);
+  const QString text = Text1->text().trimmed();
+  if (!text.isEmpty() && !QFileInfo(text).isFile()) Text1->clear();
+  SettingsFile file;
+  if (file.readBool(keys::ShowWelcome)) {
+    frmWelcome welcome(this);
+    runModal(welcome);
+    file.writeText(keys::ShowWelcome, QStringLiteral("0"));
+  }
+  ApplyLanguage();
+  return true;
+}
+
+void Form1::applyGeometryAtLoad() {
+  SettingsFile file;
+  const QRect saved(twipsToPixels(file.readNumber(keys::MainX)), twipsToPixels(file.readNumber(keys::MainY)),
+                    twipsToPixels(file.readNumber(keys::MainWidth)),
+                    twipsToPixels(file.readNumber(keys::MainHeight)));
+  QList<QRect> screens;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
+  }
+  const QRect frame = windowIntoView(saved, screens, minimumSizeHint().boundedTo(QSize(480, 360)));
+  move(frame.topLeft());
+  resize(frame.size());
+}
+
+void Form1::autoStart(const QString& aviPath) {
+  Text1->setText(aviPath);
+  ApplyLanguage();
+  show();
+  // Opening the video and making its DivX are the authoring road's; with no subtitle file in
+  // the first tab there is nothing to convert.
+  if (SrtFiles[0].isEmpty() || !QFileInfo(SrtFiles[0]).isFile()) {
+    msgBox("Can not find any subtitles", QLatin1String(kAppTitle));
+  }
+  close();
+}
+
+void Form1::Form_Unload() {
+  if (isVisible()) hide();
+  SaveValues();
+  unloaded_ = true;
+}
+
+void Form1::buildLanguageMenu() {
+  while (mnuLangDef.size() > 1) {
+    delete mnuLangDef.back();
+    mnuLangDef.pop_back();
+  }
+  const QStringList names = languageNames();
+  for (const QString& name : names) {
+    const int index = static_cast<int>(mnuLangDef.size());
+    QAction* entry = mnuLanguages->addAction(menuText(name));
+    entry->setObjectName(QStringLiteral("mnuLangDef"));
+    entry->setProperty("language", name);
+    entry->setCheckable(true);
+    setControlIndex(entry, index);
+    connect(entry, &QAction::triggered, this, [this, entry, index] {
+      // The entry has turned its own mark over; the handler decides where the mark goes.
+      entry->setChecked(!entry->isChecked());
+      mnuLangDef_Click(index);
+    });
+    mnuLangDef.push_back(entry);
+  }
+  mnuLangDef[0]->setVisible(false);
+}
+
+void Form1::buildBatchMenu() {
+  while (mnuBatch.size() > 1) {
+    delete mnuBatch.back();
+    mnuBatch.pop_back();
+  }
+  const QFileInfoList files = QDir(programFolder()).entryInfoList(QDir::Files, QDir::Name);
+  for (const QFileInfo& info : files) {
+    if (info.suffix().compare(QLatin1String("kvx"), Qt::CaseInsensitive) != 0) continue;
+    QAction* entry = mnuBatchCommands->addAction(menuText(info.fileName()));
+    entry->setObjectName(QStringLiteral("mnuBatch"));
+    entry->setProperty("file", info.fileName());
+    setControlIndex(entry, static_cast<int>(mnuBatch.size()));
+    mnuBatch.push_back(entry);
+  }
+  if (mnuBatch.size() > 1) {
+    mnuBatch[0]->setVisible(false);
+  } else {
+    mnuBatch[0]->setVisible(true);
+    mnuBatch[0]->setEnabled(false);
+  }
+}
+
+void Form1::ApplyLanguage() { kestrava::ApplyLanguage(this); }
+
+bool Form1::LoadNewLang(const QString& LangName) {
+  if (!loadLanguage(LangName)) return false;
+  ApplyLanguage();
+  lblStatus4->setText(creditsLine(lblStatus4->text()));
+  return true;
+}
+
+void Form1::mnuLangDef_Click(int Index) {
+  const QString name = mnuLangDef[Index]->property("language").toString();
+  if (!LoadNewLang(langBaseName(name))) return;
+  for (QAction* entry : mnuLangDef) entry->setChecked(false);
+  mnuLangDef[Index]->setChecked(true);
+  lblStatus2->setText(outsideCountText());
+  lblStatus2_Change();
+  lblStatus3->setText(selectedCountText(ListView1[CurIdx]));
+}
+
+void Form1::mnuAbout_Click() {
+  frmAbout about;
+  runModal(about);
+}
+
+void Form1::mnuWelcome_Click() {
+  frmWelcome welcome;
+  runModal(welcome);
+}
+
+void Form1::mnuPreview_Click() {
+  // With no video loaded the switch only turns its mark over; the frame grab comes with the
+  // preview.
+  mnuPreview->setChecked(!mnuPreview->isChecked());
+}
+
+void Form1::SetDibProp(bool Resize, int, int) {
+  if (Resize && !loading_) Form_Resize();
+}
+
+}  // namespace kestrava

@@ -1,0 +1,427 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "common/NumberText.h"
+#include "common/widgets/LabelEx.h"
+#include "mainwindow/SubtitleLists.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1.h"
+#include "settings/Options.h"
+
+namespace kestrava {
+namespace {
+
+// The selection marker of a list: while its "Tag" is not empty, its handler stores nothing.
+constexpr char kTag[] = "Tag";
+bool marked(const QComboBox* combo) { return !combo->property(kTag).toString().isEmpty(); }
+
+// Qt tells nothing when a value is set to what it already has; the handlers run either way.
+void setText(QLineEdit* box, const QString& text, const std::function<void()>& handler) {
+  if (box->text() == text) {
+    handler();
+  } else {
+    box->setText(text);
+  }
+}
+
+void setSliderValue(QSlider* slider, int value, const std::function<void()>& handler) {
+  if (slider->value() == value) {
+    handler();
+  } else {
+    slider->setValue(value);
+  }
+}
+
+QIcon swatch(OleColor color) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::black);
+  QPainter p(&pixmap);
+  std::uint8_t r, g, b;
+  ColorToRGB(color, r, g, b);
+  p.fillRect(1, 1, 14, 14, QColor(r, g, b));
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+int Form1::tabCount() const { return static_cast<int>(ListView1.size()); }
+
+void Form1::selectStripTab(int position) {
+  if (TabStrip1->currentIndex() != position) TabStrip1->setCurrentIndex(position);
+}
+
+QTreeWidget* Form1::visibleList() const {
+  return ListView1[CurIdx]->isHidden() ? ListView2[CurIdx] : ListView1[CurIdx];
+}
+
+QString Form1::selectedCountText(QTreeWidget* list) const {
+  return QString::number(list->selectedItems().size()) + lblSubSelected->text();
+}
+
+QString Form1::outsideCountText() const {
+  return QString::number(ListView2[CurIdx]->topLevelItemCount()) + lblSubOut->text();
+}
+
+void Form1::TabStrip1_Click() {
+  QStringList captions;
+  for (int i = 0; i < TabStrip1->count(); ++i) captions << TabStrip1->tabText(i);
+  const TabChoice choice = chooseStripTab(captions, TabStrip1->currentIndex(), SrtFiles);
+
+  if (choice.kind == TabChoice::Switch) {
+    ListView1[CurIdx]->hide();
+    ListView2[CurIdx]->hide();
+    CurIdx = static_cast<std::int16_t>(choice.index);
+    LoadCorrectValues();
+    EnableButtons(!isIdxFile(SrtFiles[CurIdx]));
+  } else if (choice.kind == TabChoice::SelectOther) {
+    // The last tab is still empty: it is chosen instead, which switches to it.
+    TabStrip1->setCurrentIndex(choice.index);
+  } else {
+    EnableButtons(true);
+    const int c = TabStrip1->count();
+    resizeTabArrays(c);
+    ListView1[CurIdx]->hide();
+    ListView2[CurIdx]->hide();
+    CurIdx = static_cast<std::int16_t>(c - 1);
+    TabStrip1->setTabText(c - 1, tabCaption(CurIdx));
+    if (CurIdx < kMaxSubtitleTabs - 1) {
+      const QSignalBlocker quiet(TabStrip1);
+      TabStrip1->addTab(kNewTabCaption);
+    }
+    createTabControls(CurIdx);
+    setFullRowSelect(ListView1[CurIdx]);
+    setFullRowSelect(ListView2[CurIdx]);
+    LoadValuesForIndex(CurIdx);
+    LoadCorrectValues();
+  }
+
+  lblStatus3->setText(selectedCountText(visibleList()));
+  chkRightToLeft->setChecked(UseRightToLeftLang[CurIdx]);
+  chkRightToLeft_Click();
+  lblStatus2->setText(isIdxFile(SrtFiles[CurIdx]) ? QString() : outsideCountText());
+  lblStatus2_Change();
+  setWindowTitle(windowCaption(SrtFiles[CurIdx]));
+  RefreshSelectedLine();
+}
+
+void Form1::mnuCloseSrt_Click() { UnloadAllSrts(); }
+
+void Form1::UnloadAllSrts() {
+  for (int i = 1; i < tabCount(); ++i) destroyTabControls(i);
+  for (auto* array : {&lblColor1, &lblColorOutline, &lblFont, &lblShadowColor}) array->resize(1);
+  ListView1.resize(1);
+  ListView2.resize(1);
+  ListView1[0]->clear();
+  ListView2[0]->clear();
+  keepFirstTabOnly();
+  CurIdx = 0;
+  const bool wasFirst = TabStrip1->currentIndex() == 0;
+  {
+    const QSignalBlocker quiet(TabStrip1);
+    while (TabStrip1->count() >= 2) TabStrip1->removeTab(1);
+    TabStrip1->addTab(kNewTabCaption);
+    TabStrip1->setCurrentIndex(0);
+  }
+  if (!wasFirst) TabStrip1_Click();
+  setWindowTitle(baseCaption());
+}
+
+void Form1::selectWithMarker(QComboBox* combo, int index) {
+  combo->setProperty(kTag, QStringLiteral("loading"));
+  combo->setCurrentIndex(index);
+  combo->setProperty(kTag, QString());
+}
+
+void Form1::LoadCorrectValues(std::optional<int> Index) {
+  const int i = Index.value_or(CurIdx);
+  ListView1[i]->setGeometry(ListView1[0]->geometry());
+  ListView2[i]->setGeometry(ListView2[0]->geometry());
+  if (toolbarButton(Toolbar2, "OnlyOut")->isChecked()) {
+    ListView2[i]->show();
+  } else {
+    ListView1[i]->show();
+  }
+  ListView1[i]->raise();
+  ListView2[i]->raise();
+
+  // Until the render strip is prepared, every handler below stores into tab i.
+  const std::int16_t active = CurIdx;
+  CurIdx = static_cast<std::int16_t>(i);
+
+  int language = Combo2->findText(Language[i], Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (language < 0) {
+    Language[i] = QStringLiteral("en ENGLISH");
+    language = Combo2->findText(Language[i], Qt::MatchExactly | Qt::MatchCaseSensitive);
+  }
+  selectWithMarker(Combo2, language);
+
+  if (SubType[i] >= 1 && SubType[i] <= cmbType->count()) {
+    selectWithMarker(cmbType, SubType[i] - 1);
+  } else {
+    cmbType->setCurrentIndex(1);
+    cmbType_Click();
+  }
+
+  toolbarButton(Toolbar1, "color")->setToolTip(rgbTooltip(Colors[i][1]));
+  toolbarButton(Toolbar1, "outcolor")->setToolTip(rgbTooltip(Colors[i][2]));
+  toolbarButton(Toolbar1, "shadowcolor")->setToolTip(rgbTooltip(Colors[i][3]));
+  CreateColorButtons(labelBackColor(lblColor1[i]), labelBackColor(lblColorOutline[i]),
+                     labelBackColor(lblShadowColor[i]));
+
+  setText(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });
+
+  for (int entry = 0; entry < Combo1->count(); ++entry) {
+    if (readNumber(Combo1->itemText(entry)) != OutlineWidth[i]) continue;
+    selectWithMarker(Combo1, entry);
+    mnuOutlineWidthValue[entry]->setChecked(false);
+    mnuOutlineWidthValue_Click(OutlineWidth[i]);
+    if (QAction* out = toolbarButton(Toolbar1, QStringLiteral("out%1").arg(OutlineWidth[i]))) {
+      out->setChecked(true);
+    }
+    break;
+  }
+
+  const QFont font = lblFont[i]->font();
+  const QString description = fontDescription(font.family(), font.pointSizeF(), font.bold(), font.italic());
+  Text3->setCaption(description);
+  Text3->setTooltipTextInside(description);
+  toolbarButton(Toolbar1, "font")->setToolTip(description);
+
+  if (VertPos[i] > Slider1->maximum()) Slider1->setMaximum(VertPos[i]);
+  setSliderValue(Slider1, VertPos[i], [this] { Slider1_Change(); });
+  HorPos[i] = std::clamp(HorPos[i], Slider2->minimum(), Slider2->maximum());
+  setSliderValue(Slider2, HorPos[i], [this] { Slider2_Change(); });
+
+  LoadingValues = true;
+  if (InAlign[i] == 0) {
+    optLeft->setChecked(true);
+    optLeft_Click();
+  } else if (InAlign[i] == 1) {
+    optCenter->setChecked(true);
+    optCenter_Click();
+  } else {
+    optRight->setChecked(true);
+    optRight_Click();
+  }
+  LoadingValues = false;
+
+  CurIdx = active;
+  SetDibProp(true, CurIdx, 2);
+
+  mnuFitFont->setChecked(FitFont[i]);
+  toolbarButton(Toolbar2, "FitFont")->setChecked(FitFont[i]);
+}
+
+void Form1::EnableButtons(bool Enable) {
+  for (const char* key : {"FitFont", "OnlyOut"}) toolbarButton(Toolbar2, key)->setEnabled(Enable);
+  for (const char* key : {"font", "color", "outcolor", "shadowcolor", "out0", "out1", "out2", "out3", "out4"}) {
+    toolbarButton(Toolbar1, key)->setEnabled(Enable);
+  }
+  chkRightToLeft->setEnabled(Enable);
+  for (QWidget* w : std::initializer_list<QWidget*>{Text2, Text3, Text4, Text5, Text6, LabelEx2, Slider1, Label5,
+                                                    LabelEx3, LabelEx4, LabelEx5, optLeft, optCenter,
+                                                    optRight, txtShadowBevel}) {
+    w->setEnabled(Enable);
+  }
+  for (QAction* a : {mnuFitFont, mnuFont, mnuForeColor, mnuOutlineColor, mnuOutlineWidth->menuAction(),
+                     mnuShadowColor}) {
+    a->setEnabled(Enable);
+  }
+}
+
+void Form1::ShowEditOnly(bool OnlyOut) {
+  toolbarButton(Toolbar2, "OnlyOut")->setChecked(OnlyOut);
+  ListView1[CurIdx]->setVisible(!OnlyOut);
+  ListView2[CurIdx]->setVisible(OnlyOut);
+  lblStatus3->setText(selectedCountText(visibleList()));
+  RefreshSelectedLine();
+}
+
+void Form1::AddLanguages() { Combo2->addItems(subtitleLanguages()); }
+
+void Form1::LoadTypes() { cmbType->addItems(subtitleTypes()); }
+
+void Form1::CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow) {
+  toolbarButton(Toolbar1, "color")->setIcon(swatch(Fore));
+  toolbarButton(Toolbar1, "outcolor")->setIcon(swatch(Outline));
+  toolbarButton(Toolbar1, "shadowcolor")->setIcon(swatch(Shadow));
+}
+
+void Form1::setLabelBackColor(QLabel* label, OleColor color) {
+  std::uint8_t r, g, b;
+  ColorToRGB(color, r, g, b);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::Window, QColor(r, g, b));
+  label->setPalette(pal);
+}
+
+OleColor Form1::labelBackColor(const QLabel* label) const {
+  const QColor c = label->palette().color(QPalette::Window);
+  return rgbColor(c.red(), c.green(), c.blue());
+}
+
+void Form1::RefreshSelectedLine() {
+  // Drawing the selected line over the video frame comes with the preview.
+}
+
+// --- the style controls store into the active tab -------------------------------------------
+
+void Form1::Combo1_Click() {
+  if (marked(Combo1) || Combo1->currentIndex() < 0) return;
+  const std::int32_t width = clampToInt32(roundHalfEven(readNumber(Combo1->currentText())));
+  OutlineWidth[CurIdx] = width;
+  for (int i = 0; i < Combo1->count() && i < static_cast<int>(mnuOutlineWidthValue.size()); ++i) {
+    mnuOutlineWidthValue[i]->setChecked(i == width);
+  }
+  if (QAction* out = toolbarButton(Toolbar1, QStringLiteral("out%1").arg(width))) out->setChecked(true);
+  RefreshSelectedLine();
+}
+
+void Form1::mnuOutlineWidthValue_Click(int Index) {
+  for (int i = 0; i < Combo1->count() && i < static_cast<int>(mnuOutlineWidthValue.size()); ++i) {
+    mnuOutlineWidthValue[i]->setChecked(i == Index);
+  }
+  OutlineWidth[CurIdx] = Index;
+  for (int entry = 0; entry < Combo1->count(); ++entry) {
+    if (readNumber(Combo1->itemText(entry)) == Index) {
+      const QSignalBlocker quiet(Combo1);
+      Combo1->setCurrentIndex(entry);
+      break;
+    }
+  }
+  Combo1_Click();
+}
+
+void Form1::Combo2_Click() {
+  if (marked(Combo2) || Combo2->currentIndex() < 0) return;
+  Language[CurIdx] = Combo2->currentText();
+}
+
+void Form1::cmbType_Click() {
+  if (marked(cmbType) || cmbType->currentIndex() < 0) return;
+  SubType[CurIdx] = cmbType->currentIndex() + 1;
+}
+
+void Form1::txtShadowBevel_Change() {
+  ShadowBevel[CurIdx] = readInt32(txtShadowBevel->text());
+  RefreshSelectedLine();
+}
+
+void Form1::optLeft_Click() {
+  InAlign[CurIdx] = 0;
+  RefreshSelectedLine();
+}
+
+void Form1::optCenter_Click() {
+  InAlign[CurIdx] = 1;
+  RefreshSelectedLine();
+}
+
+void Form1::optRight_Click() {
+  InAlign[CurIdx] = 2;
+  RefreshSelectedLine();
+}
+
+void Form1::chkRightToLeft_Click() {
+  UseRightToLeftLang[CurIdx] = chkRightToLeft->isChecked();
+  RefreshSelectedLine();
+}
+
+void Form1::Slider1_Change() {
+  VertPos[CurIdx] = Slider1->value();
+  Label5->setText(QString::number(Slider1->value()));
+  RefreshSelectedLine();
+}
+
+void Form1::Slider2_Change() {
+  HorPos[CurIdx] = Slider2->value();
+  RefreshSelectedLine();
+}
+
+void Form1::mnuFitFont_Click() {
+  mnuFitFont->setChecked(!mnuFitFont->isChecked());
+  FitFont[CurIdx] = mnuFitFont->isChecked();
+  toolbarButton(Toolbar2, "FitFont")->setChecked(FitFont[CurIdx]);
+  RefreshSelectedLine();
+  lblStatus2_Change();
+}
+
+// --- status line -----------------------------------------------------------------------------
+
+void Form1::postStatus(const QString& text) {
+  lblUpdate->setText(text);
+  lblUpdate_Change();
+}
+
+void Form1::lblUpdate_Change() {
+  lblStatus->setText(lblUpdate->text());
+  Timer1->start();
+}
+
+void Form1::Timer1_Timer() {
+  lblUpdate->setText(QString());
+  lblUpdate_Change();
+  lblStatus->setText(QString());
+  Timer1->stop();
+}
+
+void Form1::lblStatus2_Change() {
+  const OleColor face = TranslateColor(kSystemColorFlag | 15);
+  const OleColor color = outsideCountColor(lblStatus2->text(), mnuFitFont->isChecked(), face);
+  setLabelBackColor(lblStatus2, color);
+}
+
+void Form1::Info1_LostFocus() {
+  if (!Info1) return;
+  Info1->hide();
+  toolbarButton(Toolbar2, "AviInfo")->setChecked(false);
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void Form1::Toolbar2_ButtonClick(QAction* Button) {
+  const QString key = Button->property("key").toString();
+  if (key == QLatin1String("OnlyOut")) {
+    ShowEditOnly(Button->isChecked());
+  } else if (key == QLatin1String("FitFont")) {
+    // The button has already changed; the menu's mark decides, and the button follows it.
+    mnuFitFont_Click();
+  } else if (key == QLatin1String("AviInfo")) {
+    if (!Info1) return;
+    Info1->setVisible(Button->isChecked());
+    if (Info1->isVisible()) {
+      Info1->raise();
+      Info1->setFocus();
+    }
+  }
+  // "OpenAvi", "OpenSrt", "Options" and "CreateDivX" run the commands of the video, subtitle
+  // and options windows.
+}
+
+void Form1::Toolbar1_ButtonClick(QAction* Button) {
+  const QString key = Button->property("key").toString();
+  for (int i = 0; i < 5; ++i) {
+    if (key == QStringLiteral("out%1").arg(i)) {
+      const QSignalBlocker quiet(Combo1);
+      Combo1->setCurrentIndex(i);
+      Combo1_Click();
+      return;
+    }
+  }
+  // "font" and the three colours open the font and colour dialogs of the style commands.
+}
+
+}  // namespace kestrava

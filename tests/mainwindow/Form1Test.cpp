@@ -1,0 +1,514 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "TestSupport.h"
+#include "common/clsIniFile.h"
+#include "common/widgets/LabelEx.h"
+#include "lang/LangDoc.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Form1Client.h"
+#include "mainwindow/widgets/ModalDialogs.h"
+#include "platform/UiService.h"
+#include "settings/Options.h"
+
+namespace kestrava {
+namespace {
+
+QByteArray languageFile(const QString& creator, const QString& version, const QString& file,
+                        const QString& subtitles) {
+  return QString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lang>\n"
+             "  <Private Creator=\"%1\" ProgramVersion=\"%2\"/>\n"
+             "  <Form1_Design mnuFile=\"%3\" mnuSubtitles=\"%4\" lblSubSelected=\" selected\" "
+             "Toolbar2_1_ToolTipText=\"%3 avi\"/>\n</Lang>\n")
+      .arg(creator, version, file, subtitles)
+      .toUtf8();
+}
+
+// One start of the program in a temporary program folder, with every dialog answered.
+class Form1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetOptions();
+    resetTabArrays(1);
+    CurIdx = 0;
+    VertPos.fill(0);
+    HorPos.fill(0);
+    InAlign.fill(0);
+    previous_ = setModalRunner([this](QDialog& dialog) {
+      shownDialogs.push_back(dialog.objectName());
+      return static_cast<int>(QDialog::Accepted);
+    });
+  }
+  void TearDown() override {
+    form.reset();
+    setModalRunner(previous_);
+  }
+
+  Form1& start(const QStringList& arguments = {}) {
+    form.reset();
+    resetTabArrays(1);
+    CurIdx = 0;
+    form = std::make_unique<Form1>();
+    loaded = form->Form_Load(arguments, folder.path());
+    return *form;
+  }
+  void closeForm() {
+    form->close();
+    form.reset();
+  }
+  QString setting(const QString& key) {
+    clsIniFile ini;
+    ini.setFullPath(folder.file("Kestrava.ini"));
+    ini.setSectionName("General");
+    return ini.GetString(key, "<missing>");
+  }
+  void putSetting(const QString& key, const QString& value) {
+    clsIniFile ini;
+    ini.setFullPath(folder.file("Kestrava.ini"));
+    ini.setSectionName("General");
+    ini.PutString(key, value);
+  }
+  QStringList stripCaptions() {
+    QStringList captions;
+    for (int i = 0; i < form->TabStrip1->count(); ++i) captions << form->TabStrip1->tabText(i);
+    return captions;
+  }
+  // Fills the active tab as loading a subtitle file does, and opens the next tab.
+  void fillActiveTabAndAddOne() {
+    SrtFiles[CurIdx] = folder.file(QString("film%1.srt").arg(CurIdx));
+    form->selectStripTab(form->TabStrip1->count() - 1);
+  }
+
+  test::TempProgramFolder folder;
+  ScriptedUi dialogs;
+  std::vector<QString> shownDialogs;
+  std::unique_ptr<Form1> form;
+  bool loaded = false;
+
+ private:
+  ModalRunner previous_;
+};
+
+TEST_F(Form1Test, LanguageMenuListsTheFilesAndChecksTheSavedOne) {
+  folder.write("English.Kestrava.exe.xml", languageFile("Ann", "3.5.0", "File", "Subtitles"));
+  folder.write("German.Kestrava.exe.xml", languageFile("Bernd", "3.4.1", "Datei", "Untertitel"));
+  folder.write("Kestrava.exe.xml", languageFile("x", "1", "x", "x"));
+  putSetting("Lang", "German");
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  ASSERT_EQ(f.mnuLangDef.size(), 3u);
+  EXPECT_FALSE(f.mnuLangDef[0]->isVisible());
+  EXPECT_EQ(f.mnuLangDef[1]->text(), "English");
+  EXPECT_EQ(f.mnuLangDef[2]->text(), "German");
+  EXPECT_FALSE(f.mnuLangDef[1]->isChecked());
+  EXPECT_TRUE(f.mnuLangDef[2]->isChecked());
+  EXPECT_EQ(f.lblStatus4->text(), "Language by Bernd (3.4.1)");
+  EXPECT_EQ(f.mnuFile->title(), "Datei");
+  EXPECT_EQ(LangFile, "German.Kestrava.exe");
+}
+
+TEST_F(Form1Test, SwitchingTheLanguageTranslatesTheWindow) {
+  folder.write("English.Kestrava.exe.xml", languageFile("Ann", "3.5.0", "File", "Subtitles"));
+  folder.write("German.Kestrava.exe.xml", languageFile("Bernd", "3.4.1", "Datei", "Untertitel"));
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  EXPECT_EQ(f.mnuFile->title(), "File");
+  EXPECT_TRUE(f.mnuLangDef[1]->isChecked());
+  f.mnuLangDef[2]->trigger();
+  EXPECT_EQ(f.mnuFile->title(), "Datei");
+  EXPECT_EQ(f.mnuSubtitles->title(), "Untertitel");
+  EXPECT_EQ(f.toolbarButton(f.Toolbar2, "OpenAvi")->toolTip().contains("Datei avi"), true);
+  EXPECT_FALSE(f.mnuLangDef[1]->isChecked());
+  EXPECT_TRUE(f.mnuLangDef[2]->isChecked());
+  EXPECT_EQ(f.lblStatus4->text(), "Language by Bernd (3.4.1)");
+  EXPECT_EQ(f.lblStatus3->text(), "0 selected");
+  EXPECT_EQ(f.lblStatus2->text(), "0 subtitle(s) outside safe viewing area");
+  closeForm();
+  EXPECT_EQ(setting("Lang"), "German");
+
+  // A language whose file is gone since the start changes nothing.
+  start();
+  QFile::remove(folder.file("English.Kestrava.exe.xml"));
+  form->mnuLangDef[1]->trigger();
+  EXPECT_TRUE(form->mnuLangDef[2]->isChecked());
+  EXPECT_FALSE(form->mnuLangDef[1]->isChecked());
+  EXPECT_EQ(form->mnuFile->title(), "Datei");
+}
+
+TEST_F(Form1Test, BatchMenuListsTheScripts) {
+  putSetting("ShowWelcome", "0");
+  {
+    Form1& f = start();
+    ASSERT_EQ(f.mnuBatch.size(), 1u);
+    EXPECT_TRUE(f.mnuBatch[0]->isVisible());
+    EXPECT_FALSE(f.mnuBatch[0]->isEnabled());
+    EXPECT_EQ(f.mnuBatch[0]->text(), "None batch file");
+  }
+  folder.write("a.kvx", "");
+  folder.write("B&b.KVX", "");
+  folder.write("notes.txt", "");
+  Form1& f = start();
+  ASSERT_EQ(f.mnuBatch.size(), 3u);
+  EXPECT_FALSE(f.mnuBatch[0]->isVisible());
+  EXPECT_EQ(f.mnuBatch[1]->property("file").toString(), "B&b.KVX");
+  EXPECT_EQ(f.mnuBatch[1]->text(), "B&&b.KVX");  // the "&" shows as it is
+  EXPECT_EQ(f.mnuBatch[2]->text(), "a.kvx");
+}
+
+TEST_F(Form1Test, WelcomeDialogAtTheFirstStartOnly) {
+  start();
+  ASSERT_EQ(shownDialogs.size(), 1u);
+  EXPECT_EQ(shownDialogs[0], "frmWelcome");
+  EXPECT_EQ(setting("ShowWelcome"), "0");
+  closeForm();
+  start();
+  EXPECT_EQ(shownDialogs.size(), 1u);
+}
+
+TEST_F(Form1Test, AutoStartWithoutSubtitlesSaysSoAndEnds) {
+  putSetting("ShowWelcome", "-1");
+  start({"/AUTO", folder.file("Autos/film.avi")});
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(form->isUnloaded());
+  EXPECT_EQ(form->Text1->text(), folder.file("Autos/film.avi"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "Can not find any subtitles");
+  EXPECT_EQ(dialogs.messages[0].title, "Kestrava");
+  EXPECT_TRUE(shownDialogs.empty());  // no welcome on this road
+  EXPECT_NE(setting("MainX"), "<missing>");  // it unloaded, saving its settings
+}
+
+TEST_F(Form1Test, ClosingSavesEveryKeyAndTheNextStartRestoresThem) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  f.move(40, 30);
+  f.resize(700, 560);
+  QCoreApplication::processEvents();
+  f.setSplitterTop(3000);
+  UseRightToLeftLang[0] = true;
+  UseRightToLeftLang[5] = true;
+  f.mnuPreview->setChecked(false);
+  QFont listFont("Liberation Serif", 11);
+  listFont.setBold(true);
+  f.ListView1[0]->setFont(listFont);
+  // Tab 0's style through its controls, tab 1's through a new tab.
+  f.Combo2->setCurrentIndex(f.Combo2->findText("de GERMAN"));
+  f.Combo2_Click();
+  f.cmbType->setCurrentIndex(6);
+  f.cmbType_Click();
+  f.txtShadowBevel->setText("-3");
+  f.mnuOutlineWidthValue_Click(3);
+  f.optRight->setChecked(true);
+  f.optRight_Click();
+  f.Slider1->setValue(120);
+  Colors[0][1] = paletteEntry(rgbColor(255, 0, 0));
+  fillActiveTabAndAddOne();
+  ASSERT_EQ(f.tabCount(), 2);
+  f.Slider1->setValue(77);
+  f.mnuFitFont_Click();  // off for tab 1
+  closeForm();
+
+  const char* keys[] = {"Lang", "UseRightToLeftLang0", "UseRightToLeftLang7", "MainX", "MainY", "MainWidth",
+                        "MainHeight", "Preview", "MiddlePos", "FontNameL", "FontSizeL", "FontBoldL",
+                        "FontItalicL", "FontCharsetL"};
+  for (const char* key : keys) EXPECT_NE(setting(key), "<missing>") << key;
+  const char* tabKeys[] = {"FitFont", "Language", "SubType", "Color1R", "Color1G", "Color1B", "Color2R",
+                           "Color2G", "Color2B", "Color3R", "Color3G", "Color3B", "OutlineWidth",
+                           "ShadowBevel", "FontName", "FontSize", "FontBold", "FontItalic", "FontCharset",
+                           "VertPos", "HorPos", "InAlign", "FontNameL", "FontSizeL", "FontBoldL",
+                           "FontItalicL", "FontCharsetL"};
+  for (const char* key : tabKeys) {
+    EXPECT_NE(setting(QString("%1%2").arg(key).arg(0)), "<missing>") << key;
+    EXPECT_NE(setting(QString("%1%2").arg(key).arg(1)), "<missing>") << key;
+    EXPECT_EQ(setting(QString("%1%2").arg(key).arg(2)), "<missing>") << key;
+  }
+  EXPECT_EQ(setting("MainX"), "600");
+  EXPECT_EQ(setting("MainWidth"), "10500");
+  EXPECT_EQ(setting("MiddlePos"), "3000");
+  EXPECT_EQ(setting("Preview"), "0");
+  EXPECT_EQ(setting("UseRightToLeftLang5"), "-1");
+  EXPECT_EQ(setting("Language0"), "de GERMAN");
+  EXPECT_EQ(setting("SubType0"), "7");
+  EXPECT_EQ(setting("ShadowBevel0"), "-3");
+  EXPECT_EQ(setting("OutlineWidth0"), "3");
+  EXPECT_EQ(setting("InAlign0"), "2");
+  EXPECT_EQ(setting("VertPos0"), "120");
+  EXPECT_EQ(setting("Color1G0"), "0");
+  EXPECT_EQ(setting("VertPos1"), "77");
+  EXPECT_EQ(setting("FitFont1"), "0");
+  EXPECT_EQ(setting("FontBoldL"), "-1");
+  EXPECT_EQ(setting("FontBoldL0"), "1");
+
+  UseRightToLeftLang.fill(false);
+  Form1& g = start();
+  EXPECT_EQ(g.pos(), QPoint(40, 30));
+  EXPECT_EQ(g.size(), QSize(700, 560));
+  EXPECT_DOUBLE_EQ(g.splitterTop(), 3000);
+  EXPECT_TRUE(UseRightToLeftLang[0]);
+  EXPECT_TRUE(UseRightToLeftLang[5]);
+  EXPECT_TRUE(g.chkRightToLeft->isChecked());
+  EXPECT_FALSE(g.mnuPreview->isChecked());
+  EXPECT_EQ(g.ListView1[0]->font().family(), "Liberation Serif");
+  EXPECT_TRUE(g.ListView2[0]->font().bold());
+  EXPECT_EQ(g.Combo2->currentText(), "de GERMAN");
+  EXPECT_EQ(g.cmbType->currentIndex(), 6);
+  EXPECT_EQ(g.txtShadowBevel->text(), "-3");
+  EXPECT_TRUE(g.mnuOutlineWidthValue[3]->isChecked());
+  EXPECT_TRUE(g.toolbarButton(g.Toolbar1, "out3")->isChecked());
+  EXPECT_TRUE(g.optRight->isChecked());
+  EXPECT_EQ(g.Slider1->value(), 120);
+  EXPECT_EQ(g.toolbarButton(g.Toolbar1, "color")->toolTip(), "RGB = (255, 0, 0)");
+  // Tab 1 takes its saved style when it is made again.
+  fillActiveTabAndAddOne();
+  EXPECT_EQ(VertPos[1], 77);
+  EXPECT_FALSE(FitFont[1]);
+  EXPECT_FALSE(g.mnuFitFont->isChecked());
+}
+
+TEST_F(Form1Test, SavedPlacesOffTheScreenComeBackIntoView) {
+  putSetting("ShowWelcome", "0");
+  putSetting("MainX", "-90000");
+  putSetting("MainY", "150");
+  putSetting("MiddlePos", "250");
+  Form1& f = start();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.intersects(f.frameGeometry()));
+  EXPECT_GE(f.x(), screen.left());
+  // The default splitter position would leave the list no room.
+  const MainGeometry& g = f.geometryTwips();
+  EXPECT_GT(g.listView1.height, 1000);
+  EXPECT_GT(g.preview.height, 1000);
+  EXPECT_GE(f.lblDiax->y(), f.TabStrip1->geometry().bottom());
+}
+
+TEST_F(Form1Test, StatusMessageIsClearedByTheTimer) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  f.postStatus("Selected subtitle has own position");
+  EXPECT_EQ(f.lblStatus->text(), "Selected subtitle has own position");
+  EXPECT_TRUE(f.Timer1->isActive());
+  EXPECT_EQ(f.Timer1->interval(), 4000);
+  f.postStatus("B");
+  EXPECT_EQ(f.lblStatus->text(), "B");
+  QTRY_VERIFY_WITH_TIMEOUT(f.lblStatus->text().isEmpty(), 8000);
+  EXPECT_TRUE(f.lblUpdate->text().isEmpty());
+  EXPECT_FALSE(f.Timer1->isActive());
+}
+
+TEST_F(Form1Test, StatusPanesShareTheWindowWidth) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  f.resize(700, 560);
+  QCoreApplication::processEvents();
+  f.Form_Resize();
+  const MainGeometry& g = f.geometryTwips();
+  const double w = f.centralWidget()->width() * kTwipsPerPixel;
+  EXPECT_DOUBLE_EQ(g.status[0].width, 2 * w / 5 - 40);
+  EXPECT_DOUBLE_EQ(g.status[3].left + g.status[3].width, w - 0);
+  EXPECT_EQ(f.lblStatus4->geometry().right() + 1, f.centralWidget()->width());
+  EXPECT_EQ(f.lblStatus->geometry().bottom() + 1, f.centralWidget()->height());
+}
+
+TEST_F(Form1Test, NewTabIsRefusedWhileTheLastTabIsEmpty) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
+  f.selectStripTab(1);
+  EXPECT_EQ(f.TabStrip1->currentIndex(), 0);
+  EXPECT_EQ(CurIdx, 0);
+  EXPECT_EQ(f.tabCount(), 1);
+  EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
+
+  // Tabs 1 and 2, tab 2 empty, tab 1 active: "<New>" goes to tab 2.
+  fillActiveTabAndAddOne();
+  f.selectStripTab(0);
+  EXPECT_EQ(CurIdx, 0);
+  f.selectStripTab(2);
+  EXPECT_EQ(CurIdx, 1);
+  EXPECT_EQ(f.TabStrip1->currentIndex(), 1);
+  EXPECT_EQ(f.tabCount(), 2);
+}
+
+TEST_F(Form1Test, EighthTabRemovesNewAndCloseAllLeavesOneTab) {
+  putSetting("ShowWelcome", "0");
+  putSetting("VertPos1", "90");
+  Form1& f = start();
+  for (int i = 0; i < 7; ++i) fillActiveTabAndAddOne();
+  EXPECT_EQ(f.tabCount(), 8);
+  EXPECT_EQ(CurIdx, 7);
+  EXPECT_EQ(stripCaptions().last(), "Subtitle 8");
+  EXPECT_EQ(stripCaptions().size(), 8);
+  EXPECT_EQ(SrtFiles.size(), 8u);
+  // With eight tabs the last strip tab is a tab.
+  f.selectStripTab(2);
+  f.selectStripTab(7);
+  EXPECT_EQ(CurIdx, 7);
+  EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
+  f.selectStripTab(3);
+  SrtFiles[3] = "/films/film.srt";
+  f.selectStripTab(0);
+  f.selectStripTab(3);
+  EXPECT_EQ(f.windowTitle(), "film.srt - Kestrava ver. 3.5.0 by Fenwold");
+
+  f.txtShadowBevel->setText("5");  // tab 3's style
+  f.selectStripTab(0);
+  f.txtShadowBevel->setText("2");  // tab 0's style stays after closing
+  f.UnloadAllSrts();
+  EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
+  EXPECT_EQ(CurIdx, 0);
+  EXPECT_EQ(f.tabCount(), 1);
+  EXPECT_EQ(SrtFiles.size(), 1u);
+  EXPECT_EQ(SrtFiles[0], "");
+  EXPECT_EQ(ShadowBevel[0], 2);
+  EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 0);
+  EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
+  // A tab made again takes the style saved for its index.
+  fillActiveTabAndAddOne();
+  EXPECT_EQ(VertPos[1], 90);
+}
+
+TEST_F(Form1Test, NewTabDefaultsAndFillingAnotherTabLeavesTheActiveOneAlone) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  for (int i = 0; i < 3; ++i) fillActiveTabAndAddOne();
+  ASSERT_EQ(CurIdx, 3);
+  // A tab with no keys of its own.
+  EXPECT_TRUE(FitFont[3]);
+  EXPECT_EQ(VertPos[3], 40);
+  EXPECT_EQ(HorPos[3], 0);
+  EXPECT_EQ(InAlign[3], 1);
+  EXPECT_EQ(Language[3], "en ENGLISH");
+  EXPECT_EQ(SubType[3], 2);
+  EXPECT_EQ(entryColor(Colors[3][1]), rgbColor(255, 255, 255));
+  EXPECT_EQ(entryColor(Colors[3][2]), rgbColor(0, 0, 0));
+  EXPECT_EQ(entryColor(Colors[3][3]), rgbColor(70, 70, 70));
+  EXPECT_EQ(OutlineWidth[3], 1);
+  EXPECT_EQ(ShadowBevel[3], 0);
+  EXPECT_EQ(f.lblFont[3]->font().family(), "Arial");
+  EXPECT_DOUBLE_EQ(f.lblFont[3]->font().pointSizeF(), 22);
+  EXPECT_EQ(f.ListView1[3]->font().family(), "MS Sans Serif");
+  EXPECT_EQ(f.Text3->Caption(), "Arial (22)");
+
+  // Tab 3 gets a style of its own; tab 0 becomes active and tab 3 is filled into the controls.
+  Language[3] = "fr FRENCH";
+  SubType[3] = 18;
+  OutlineWidth[3] = 4;
+  ShadowBevel[3] = 6;
+  VertPos[3] = 900;
+  HorPos[3] = 5000;
+  InAlign[3] = 0;
+  f.selectStripTab(0);
+  ASSERT_EQ(CurIdx, 0);
+  const QString language0 = Language[0];
+  const auto sub0 = SubType[0], out0 = OutlineWidth[0], bevel0 = ShadowBevel[0];
+  const auto vert0 = VertPos[0], hor0 = HorPos[0], align0 = InAlign[0];
+  f.LoadCorrectValues(3);
+  EXPECT_EQ(CurIdx, 0);
+  EXPECT_EQ(Language[0], language0);
+  EXPECT_EQ(SubType[0], sub0);
+  EXPECT_EQ(OutlineWidth[0], out0);
+  EXPECT_EQ(ShadowBevel[0], bevel0);
+  EXPECT_EQ(VertPos[0], vert0);
+  EXPECT_EQ(HorPos[0], hor0);
+  EXPECT_EQ(InAlign[0], align0);
+  // What tab 3's handlers stored went into tab 3.
+  EXPECT_EQ(SubType[3], 2);                 // no such type: the second entry
+  EXPECT_EQ(HorPos[3], f.Slider2->maximum());  // clamped into the slider's range
+  EXPECT_EQ(f.Slider1->maximum(), 900);     // raised to the position
+  EXPECT_EQ(VertPos[3], 900);
+  EXPECT_EQ(OutlineWidth[3], 4);
+  EXPECT_EQ(f.Combo2->currentText(), "fr FRENCH");
+}
+
+TEST_F(Form1Test, IdxTabDisablesTheStyleControls) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  fillActiveTabAndAddOne();
+  SrtFiles[1] = "/films/film.IDX";
+  f.selectStripTab(0);
+  f.selectStripTab(1);
+  EXPECT_FALSE(f.toolbarButton(f.Toolbar1, "font")->isEnabled());
+  EXPECT_FALSE(f.optLeft->isEnabled());
+  EXPECT_FALSE(f.Slider1->isEnabled());
+  EXPECT_FALSE(f.txtShadowBevel->isEnabled());
+  EXPECT_FALSE(f.chkRightToLeft->isEnabled());
+  EXPECT_FALSE(f.mnuFont->isEnabled());
+  EXPECT_TRUE(f.Combo2->isEnabled());
+  EXPECT_TRUE(f.cmbType->isEnabled());
+  EXPECT_TRUE(f.Slider2->isEnabled());
+  EXPECT_EQ(f.lblStatus2->text(), "");
+  f.selectStripTab(0);
+  EXPECT_TRUE(f.toolbarButton(f.Toolbar1, "font")->isEnabled());
+  EXPECT_TRUE(f.optLeft->isEnabled());
+}
+
+TEST_F(Form1Test, MenusAndToolbarsAsDesigned) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  EXPECT_FALSE(f.mnuCloseThisSrt->isVisible());
+  EXPECT_FALSE(f.mnuHidden->menuAction()->isVisible());
+  EXPECT_EQ(f.mnuOpenAvi->shortcut(), QKeySequence("Ctrl+A"));
+  EXPECT_EQ(f.mnuOpenSrt->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(f.mnuMakeDivX->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_EQ(f.mnuPreview->shortcut(), QKeySequence("F8"));
+  EXPECT_TRUE(f.mnuPreview->isChecked());  // "Preview" defaults to on
+  EXPECT_FALSE(f.mnuforSelectedSubs->isEnabled());
+  EXPECT_EQ(f.Combo2->count(), 136);
+  EXPECT_EQ(f.Combo2->itemText(29), "en ENGLISH");
+  EXPECT_EQ(f.cmbType->count(), 17);
+  EXPECT_EQ(f.Combo3->count(), 2);
+  for (const char* key : {"OpenAvi", "AviInfo", "OpenSrt", "OnlyOut", "FitFont", "CreateDivX", "Options"}) {
+    ASSERT_NE(f.toolbarButton(f.Toolbar2, key), nullptr) << key;
+    EXPECT_FALSE(f.toolbarButton(f.Toolbar2, key)->icon().isNull()) << key;
+  }
+  for (const char* key : {"font", "out0", "out4"}) {
+    EXPECT_FALSE(f.toolbarButton(f.Toolbar1, key)->icon().isNull()) << key;
+  }
+  // Fit font size: the button and the menu agree after each click.
+  const bool before = f.mnuFitFont->isChecked();
+  f.toolbarButton(f.Toolbar2, "FitFont")->trigger();
+  EXPECT_EQ(f.mnuFitFont->isChecked(), !before);
+  EXPECT_EQ(f.toolbarButton(f.Toolbar2, "FitFont")->isChecked(), !before);
+  EXPECT_EQ(FitFont[0], !before);
+  f.mnuFitFont->trigger();
+  EXPECT_EQ(f.mnuFitFont->isChecked(), before);
+  EXPECT_EQ(f.toolbarButton(f.Toolbar2, "FitFont")->isChecked(), before);
+  // The outline buttons and the menu agree too.
+  f.toolbarButton(f.Toolbar1, "out2")->trigger();
+  EXPECT_EQ(OutlineWidth[0], 2);
+  EXPECT_TRUE(f.mnuOutlineWidthValue[2]->isChecked());
+  EXPECT_FALSE(f.mnuOutlineWidthValue[1]->isChecked());
+}
+
+TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {
+  folder.write("English.Kestrava.exe.xml", languageFile("Kestrava", "3.5.0", "File", "Subtitles"));
+  putSetting("ShowWelcome", "0");
+  putSetting("MainWidth", "11700");
+  putSetting("MainHeight", "8700");
+  Form1& f = start();
+  ASSERT_TRUE(loaded);
+  f.activateWindow();
+  QTest::qWait(50);
+  const QString path = QDir(test::testOutputDir()).filePath("main-window.png");
+  ASSERT_TRUE(f.grab().save(path));
+  SCOPED_TRACE(path.toStdString());
+}
+
+}  // namespace
+}  // namespace kestrava
