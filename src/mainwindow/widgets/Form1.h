@@ -241,6 +241,7 @@ class Form1 : public QMainWindow {
   void setLabelBackColor(QLabel* label, OleColor color);
   OleColor labelBackColor(const QLabel* label) const;
   void SetDibProp(bool Resize, int Index, int Lines);
+  void pressAlignment(std::int32_t alignment);
 
   Form1Client* client_ = nullptr;
   MainGeometry geom_;

@@ -9,6 +9,7 @@
 #include "lang/LangDoc.h"
 #include "lang/LanguageFiles.h"
 #include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/ControlValues.h"
 #include "mainwindow/widgets/Form1.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Options.h"
@@ -92,23 +93,11 @@ void Form1::LoadValuesForIndex(int Index) {
   FitFont[i] = style.fitFont;
   VertPos[i] = style.vertPos;
   if (VertPos[i] > Slider1->maximum()) Slider1->setMaximum(VertPos[i]);
-  if (Slider1->value() == VertPos[i]) {
-    Slider1_Change();
-  } else {
-    Slider1->setValue(VertPos[i]);
-  }
+  setValueRunningHandler(Slider1, VertPos[i], [this] { Slider1_Change(); });
   HorPos[i] = std::clamp(style.horPos, Slider2->minimum(), Slider2->maximum());
-  if (Slider2->value() == HorPos[i]) {
-    Slider2_Change();
-  } else {
-    Slider2->setValue(HorPos[i]);
-  }
+  setValueRunningHandler(Slider2, HorPos[i], [this] { Slider2_Change(); });
   InAlign[i] = style.inAlign;
-  QRadioButton* alignment = InAlign[i] == 0 ? optLeft : InAlign[i] == 1 ? optCenter : optRight;
-  alignment->setChecked(true);
-  if (alignment == optLeft) optLeft_Click();
-  else if (alignment == optCenter) optCenter_Click();
-  else optRight_Click();
+  pressAlignment(InAlign[i]);
   Language[i] = style.language;
   SubType[i] = style.subType;
   Colors[i][1] = paletteEntry(style.fore);
@@ -119,12 +108,7 @@ void Form1::LoadValuesForIndex(int Index) {
   setLabelBackColor(lblShadowColor[i], style.shadow);
   OutlineWidth[i] = style.outlineWidth;
   ShadowBevel[i] = style.shadowBevel;
-  const QString bevel = QString::number(ShadowBevel[i]);
-  if (txtShadowBevel->text() == bevel) {
-    txtShadowBevel_Change();
-  } else {
-    txtShadowBevel->setText(bevel);
-  }
+  setTextRunningHandler(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });
   applyFont(lblFont[i], style.font);
   applyFont(ListView1[i], style.listFont);
   applyFont(ListView2[i], style.listFont);

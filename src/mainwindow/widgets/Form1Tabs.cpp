@@ -18,6 +18,7 @@
 #include "common/widgets/LabelEx.h"
 #include "mainwindow/SubtitleLists.h"
 #include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/ControlValues.h"
 #include "mainwindow/widgets/Form1.h"
 #include "settings/Options.h"
 
@@ -27,23 +28,6 @@ namespace {
 // The selection marker of a list: while its "Tag" is not empty, its handler stores nothing.
 constexpr char kTag[] = "Tag";
 bool marked(const QComboBox* combo) { return !combo->property(kTag).toString().isEmpty(); }
-
-// Qt tells nothing when a value is set to what it already has; the handlers run either way.
-void setText(QLineEdit* box, const QString& text, const std::function<void()>& handler) {
-  if (box->text() == text) {
-    handler();
-  } else {
-    box->setText(text);
-  }
-}
-
-void setSliderValue(QSlider* slider, int value, const std::function<void()>& handler) {
-  if (slider->value() == value) {
-    handler();
-  } else {
-    slider->setValue(value);
-  }
-}
 
 QIcon swatch(OleColor color) {
   QPixmap pixmap(16, 16);
@@ -181,7 +165,7 @@ void Form1::LoadCorrectValues(std::optional<int> Index) {
   CreateColorButtons(labelBackColor(lblColor1[i]), labelBackColor(lblColorOutline[i]),
                      labelBackColor(lblShadowColor[i]));
 
-  setText(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });
+  setTextRunningHandler(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });
 
   for (int entry = 0; entry < Combo1->count(); ++entry) {
     if (readNumber(Combo1->itemText(entry)) != OutlineWidth[i]) continue;
@@ -201,21 +185,12 @@ void Form1::LoadCorrectValues(std::optional<int> Index) {
   toolbarButton(Toolbar1, "font")->setToolTip(description);
 
   if (VertPos[i] > Slider1->maximum()) Slider1->setMaximum(VertPos[i]);
-  setSliderValue(Slider1, VertPos[i], [this] { Slider1_Change(); });
+  setValueRunningHandler(Slider1, VertPos[i], [this] { Slider1_Change(); });
   HorPos[i] = std::clamp(HorPos[i], Slider2->minimum(), Slider2->maximum());
-  setSliderValue(Slider2, HorPos[i], [this] { Slider2_Change(); });
+  setValueRunningHandler(Slider2, HorPos[i], [this] { Slider2_Change(); });
 
   LoadingValues = true;
-  if (InAlign[i] == 0) {
-    optLeft->setChecked(true);
-    optLeft_Click();
-  } else if (InAlign[i] == 1) {
-    optCenter->setChecked(true);
-    optCenter_Click();
-  } else {
-    optRight->setChecked(true);
-    optRight_Click();
-  }
+  pressAlignment(InAlign[i]);
   LoadingValues = false;
 
   CurIdx = active;
@@ -318,6 +293,19 @@ void Form1::cmbType_Click() {
 void Form1::txtShadowBevel_Change() {
   ShadowBevel[CurIdx] = readInt32(txtShadowBevel->text());
   RefreshSelectedLine();
+}
+
+void Form1::pressAlignment(std::int32_t alignment) {
+  if (alignment == 0) {
+    optLeft->setChecked(true);
+    optLeft_Click();
+  } else if (alignment == 1) {
+    optCenter->setChecked(true);
+    optCenter_Click();
+  } else {
+    optRight->setChecked(true);
+    optRight_Click();
+  }
 }
 
 void Form1::optLeft_Click() {
