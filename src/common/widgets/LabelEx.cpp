@@ -1,6 +1,6 @@
 #include "common/widgets/LabelEx.h"
 
-#include "common/widgets/WidgetFonts.h"
+#include "common/widgets/WidgetLook.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -12,26 +12,13 @@ constexpr OleColor kButtonFace = kSystemColorFlag | 15;
 constexpr OleColor kButtonText = kSystemColorFlag | 18;
 constexpr OleColor k3dHighlight = kSystemColorFlag | 20;
 
-QColor shown(OleColor color) {
-  const OleColor rgb = TranslateColor(color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-Qt::Alignment toQtAlignment(std::int16_t alignment) {
-  switch (alignment) {
-    case 1: return Qt::AlignRight | Qt::AlignTop;
-    case 2: return Qt::AlignHCenter | Qt::AlignTop;
-    default: return Qt::AlignLeft | Qt::AlignTop;
-  }
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   // Captions come from language files: never rich text.
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setAlignment(toQtAlignment(0));
+  label->setAlignment(labelAlignment(0));
   label->setFont(designFont());
   return label;
 }
@@ -45,14 +32,14 @@ LabelEx::LabelEx(QWidget* parent)
       backColor_(defaultBackColor()) {
   // The caption in the button-text colour on a transparent background.
   QPalette p1 = label1_->palette();
-  p1.setColor(QPalette::Active, QPalette::WindowText, shown(kButtonText));
-  p1.setColor(QPalette::Inactive, QPalette::WindowText, shown(kButtonText));
+  p1.setColor(QPalette::Active, QPalette::WindowText, shownColor(kButtonText));
+  p1.setColor(QPalette::Inactive, QPalette::WindowText, shownColor(kButtonText));
   label1_->setPalette(p1);
   label1_->setAutoFillBackground(false);
   // The highlight copy looks the same in every state, so only the caption shows disabled.
   QPalette p2 = label2_->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    p2.setColor(group, QPalette::WindowText, shown(k3dHighlight));
+    p2.setColor(group, QPalette::WindowText, shownColor(k3dHighlight));
   label2_->setPalette(p2);
   applyBackColor(label2_, backColor_);
   label2_->setAutoFillBackground(true);
@@ -102,8 +89,8 @@ void LabelEx::Label1_Change() { label2_->setText(label1_->text()); }
 
 void LabelEx::setAlignment(std::int32_t alignment) {
   alignment_ = static_cast<std::int16_t>(alignment);
-  label1_->setAlignment(toQtAlignment(alignment_));
-  label2_->setAlignment(toQtAlignment(alignment_));
+  label1_->setAlignment(labelAlignment(alignment_));
+  label2_->setAlignment(labelAlignment(alignment_));
 }
 
 void LabelEx::setBorderStyle(std::int32_t style) {
@@ -141,7 +128,7 @@ void LabelEx::setBackColor(OleColor color) {
 void LabelEx::applyBackColor(QLabel* label, OleColor color) {
   QPalette palette = label->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Window, shown(color));
+    palette.setColor(group, QPalette::Window, shownColor(color));
   label->setPalette(palette);
 }
 
@@ -153,7 +140,7 @@ void LabelEx::ReadProperties(const PropertyBag& bag) {
   setAppearance(bag.ReadProperty("Appearance", 1).toInt());
   setBackColor(bag.ReadProperty("BackColor", defaultBackColor()).toUInt());
   alignment_ = static_cast<std::int16_t>(bag.ReadProperty("Alignment", 0).toInt());
-  label1_->setAlignment(toQtAlignment(alignment_));
+  label1_->setAlignment(labelAlignment(alignment_));
   borderStyle_ = static_cast<std::int16_t>(bag.ReadProperty("BorderStyle", 0).toInt());
   applyFrame(label1_, borderStyle_, appearance_);
   QFont font = label1_->font();

@@ -1,0 +1,34 @@
+#include "common/widgets/WidgetLook.h"
+
+#include <QStringList>
+
+namespace kestrava {
+
+QFont designFont(double pointSize, bool bold) {
+  static const bool substituted = [] {
+    const QString face = QStringLiteral("MS Sans Serif");
+    if (!QFont::substitutes(face).contains(QStringLiteral("Liberation Sans")))
+      QFont::insertSubstitution(face, QStringLiteral("Liberation Sans"));
+    return true;
+  }();
+  (void)substituted;
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  return font;
+}
+
+QColor shownColor(OleColor color) {
+  const OleColor rgb = TranslateColor(color);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+Qt::Alignment labelAlignment(std::int32_t alignment) {
+  switch (alignment) {
+    case 1: return Qt::AlignRight | Qt::AlignTop;
+    case 2: return Qt::AlignHCenter | Qt::AlignTop;
+    default: return Qt::AlignLeft | Qt::AlignTop;
+  }
+}
+
+}  // namespace kestrava
