@@ -270,24 +270,24 @@ bool RegistryClass::DeleteValue(const QString& KeyName, const QString& ValueName
   });
 }
 
-std::int32_t RegistryClass::GetAllSubKeys(const QString& KeyName, QStringList& SubKeys) {
-  SubKeys.clear();
+// The list is emptied first; a key that cannot be opened lists nothing.
+std::int32_t RegistryClass::listNames(const QString& KeyName, std::uint32_t access,
+                                      ListCall list, QStringList& names) {
+  names.clear();
   return guarded([&] {
-    if (backend_->openKey(root_, KeyName, kKeyEnumerateSubKeys) != kRegOk) return 0;
-    QStringList names;
-    if (backend_->subKeys(root_, KeyName, names) == kRegOk) SubKeys = names;
-    return static_cast<std::int32_t>(SubKeys.size());
+    if (backend_->openKey(root_, KeyName, access) != kRegOk) return 0;
+    QStringList listed;
+    if ((backend_->*list)(root_, KeyName, listed) == kRegOk) names = listed;
+    return static_cast<std::int32_t>(names.size());
   });
 }
 
+std::int32_t RegistryClass::GetAllSubKeys(const QString& KeyName, QStringList& SubKeys) {
+  return listNames(KeyName, kKeyEnumerateSubKeys, &RegistryBackend::subKeys, SubKeys);
+}
+
 std::int32_t RegistryClass::GetAllValueNames(const QString& KeyName, QStringList& ValueNames) {
-  ValueNames.clear();
-  return guarded([&] {
-    if (backend_->openKey(root_, KeyName, kKeyQueryValue) != kRegOk) return 0;
-    QStringList names;
-    if (backend_->valueNames(root_, KeyName, names) == kRegOk) ValueNames = names;
-    return static_cast<std::int32_t>(ValueNames.size());
-  });
+  return listNames(KeyName, kKeyQueryValue, &RegistryBackend::valueNames, ValueNames);
 }
 
 RegistryValue RegistryClass::GetValue(const QString& KeyName, const QString& ValueName,

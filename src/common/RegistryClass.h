@@ -158,7 +158,10 @@ class RegistryClass {
   static QString errorSource();
 
  private:
+  using ListCall = long (RegistryBackend::*)(std::uint32_t, const QString&, QStringList&);
   long DeleteKeyTree(const QString& KeyName);
+  std::int32_t listNames(const QString& KeyName, std::uint32_t access, ListCall list,
+                         QStringList& names);
   [[noreturn]] static void raiseInvalidKeyName();
   template <typename F>
   auto guarded(F&& body) -> decltype(body());

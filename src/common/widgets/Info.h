@@ -20,8 +20,9 @@ namespace kestrava {
 // cells of one column. Rows are numbered from 1; all lengths are pixels. The parts keep the
 // names and the geometry of the original control, so a host lays it out exactly as before:
 // the canvas `Picture1` moves up and down to scroll, the header `Picture2` covers its top,
-// the cells are the labels `lblInfo1` and `lblInfo2` (element r is row r, carrying r as its
-// control index), the editor is `Combo1` and the scroll bar `VScroll1`.
+// the cells are the labels `lblInfo1` and `lblInfo2` (element r is row r), the editor is
+// `Combo1` and the scroll bar `VScroll1`. The stream panel's host sets it up with
+// SetUpStreamPanel and hides it on LostFocus.
 class Info : public QWidget {
   Q_OBJECT
 
