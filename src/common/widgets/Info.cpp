@@ -560,7 +560,8 @@ void Info::lblInfo2_Click(std::int32_t row) {
 }
 
 void Info::Picture1_MouseUp(Qt::MouseButton button, QPoint pos) {
-  if (button != Qt::LeftButton) return;
+  // The row is found by dividing by the row height, which a host could have set to 0.
+  if (button != Qt::LeftButton || lineHeight_ < 1) return;
   const int n = LineCount();
   if (pos.y() < 0 || pos.y() >= n * lineHeight_) return;
   const int row = pos.y() / lineHeight_ + 1;

@@ -401,6 +401,15 @@ TEST(Info, MouseSelectsTheRowUnderIt) {
   EXPECT_TRUE(grid.info.Combo1()->isHidden()) << "ColumnForCombo 0 opens no editor";
 }
 
+TEST(Info, ClickWithARowHeightOfZeroSelectsNothing) {
+  ShownGrid grid;
+  ASSERT_TRUE(grid.active);
+  grid.addRows(2);
+  grid.info.setLineHeight(0);
+  QTest::mouseClick(grid.canvas(), Qt::LeftButton, {}, QPoint(200, 10));
+  EXPECT_EQ(grid.info.SelectedRow(), 0);
+}
+
 TEST(Info, ClickOnTheEmptyCanvasOnlyGivesItTheFocus) {
   ShownGrid grid;
   ASSERT_TRUE(grid.active);
