@@ -68,7 +68,7 @@ class Surface : public QWidget {
   std::function<void(QPainter&)> paint_;
 };
 
-// The original drew its lines from the first point up to, not including, the second.
+// A line runs from its first point up to, not including, its second, as GDI draws lines.
 void drawLine(QPainter& painter, const QLine& line, const QColor& color) {
   if (line.y1() == line.y2()) {
     const int left = std::min(line.x1(), line.x2());
@@ -204,9 +204,8 @@ void Info::UserControl_Resize() {
   update();
 }
 
-// The original control was laid out the moment its size changed; Qt delivers the resize
-// of a hidden widget only when it is shown, so every member that reads the layout catches
-// up first.
+// The grid is laid out the moment its size changes; Qt delivers the resize of a hidden
+// widget only when it is shown, so every member that reads the layout catches up first.
 void Info::ensureLaidOut() {
   if (laidOutSize_ != size()) UserControl_Resize();
 }

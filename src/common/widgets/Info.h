@@ -17,8 +17,8 @@ namespace kestrava {
 
 // The two-column information grid: a header with two titles over a canvas of rows that
 // scrolls under it, one row selected at a time, and an in-place drop-down editor over the
-// cells of one column. Rows are numbered from 1; all lengths are pixels. The parts keep the
-// names and the geometry of the original control, so a host lays it out exactly as before:
+// cells of one column. Rows are numbered from 1; all lengths are pixels. The parts have fixed
+// names and a fixed geometry, so a host knows where everything lies:
 // the canvas `Picture1` moves up and down to scroll, the header `Picture2` covers its top,
 // the cells are the labels `lblInfo1` and `lblInfo2` (element r is row r), the editor is
 // `Combo1` and the scroll bar `VScroll1`. The stream panel's host sets it up with
