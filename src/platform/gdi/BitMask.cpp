@@ -1,7 +1,9 @@
 #include "platform/gdi/BitMask.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 namespace kestrava::gdi {
 
@@ -55,6 +57,140 @@ BitMask BitMask::spread(std::int32_t dxMin, std::int32_t dxMax, std::int32_t dyM
   return out;
 }
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bits of eight bytes, byte k to bit k.
+std::uint32_t gatherHighBits(std::uint64_t eightBytes) {
+  return static_cast<std::uint32_t>(((eightBytes & kHighBits) * 0x0002040810204081ull) >> 56);
+}
+
+std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+}  // namespace
+
+BitMask BitMask::fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std::int32_t width,
+                            std::int32_t height) {
+  // Coverage is 0 or 255 without antialiasing; the high bit tells them apart in any case.
+  std::int32_t inkLeft = width, inkRight = -1, inkTop = height, inkBottom = -1;
+  const std::int32_t whole = width & ~7;
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = data + y * stride;
+    for (std::int32_t x = 0; x < width;) {
+      std::uint32_t bits;
+      if (x < whole) {
+        bits = gatherHighBits(load8(row + x));
+      } else {
+        bits = 0;
+        for (std::int32_t k = 0; x + k < width; ++k) bits |= (row[x + k] >> 7) << k;
+      }
+      if (bits) {
+        inkLeft = std::min(inkLeft, x + std::countr_zero(bits));
+        inkRight = std::max(inkRight, x + 31 - std::countl_zero(bits));
+        inkTop = std::min(inkTop, y);
+        inkBottom = y;
+      }
+      x += 8;
+    }
+  }
+  if (inkRight < 0) return {};
+  BitMask mask(inkRight - inkLeft + 1, inkBottom - inkTop + 1);
+  mask.originX = inkLeft;
+  mask.originY = inkTop;
+  for (std::int32_t y = inkTop; y <= inkBottom; ++y) {
+    const std::uint8_t* row = data + y * stride;
+    std::uint64_t* out = mask.rowData(y - inkTop);
+    for (std::int32_t x = inkLeft; x <= inkRight; x += 8) {
+      std::uint32_t bits;
+      if (x + 8 <= width) {
+        bits = gatherHighBits(load8(row + x));
+      } else {
+        bits = 0;
+        for (std::int32_t k = 0; x + k < width; ++k) bits |= (row[x + k] >> 7) << k;
+      }
+      if (inkRight - x < 7) bits &= (1u << (inkRight - x + 1)) - 1;
+      if (!bits) continue;
+      const std::int32_t col = x - inkLeft;
+      out[col >> 6] |= static_cast<std::uint64_t>(bits) << (col & 63);
+      if ((col & 63) > 56) out[(col >> 6) + 1] |= static_cast<std::uint64_t>(bits) >> (64 - (col & 63));
+    }
+  }
+  return mask;
+}
+
+namespace {
+
+// For eight pixels (one mask byte, pixel k in bit k) on a four-bit row: which nibbles of the
+// four bytes they cover, the first pixel in the high nibble of the first byte.
+struct NibbleSelect {
+  std::array<std::uint32_t, 256> select{};
+  NibbleSelect() {
+    for (unsigned b = 0; b < 256; ++b) {
+      std::uint8_t bytes[4] = {};
+      for (unsigned k = 0; k < 8; ++k) {
+        if (b & (1u << k)) bytes[k / 2] |= (k % 2 == 0) ? 0xF0u : 0x0Fu;
+      }
+      std::memcpy(&select[b], bytes, 4);
+    }
+  }
+};
+
+const NibbleSelect kNibbles;
+
+}  // namespace
+
+// Four-bit surfaces hold two pixels a byte: the mask row is lined up on an even column and
+// written eight pixels (four bytes) at a time, each byte of the row read and written once.
+void BitMask::stamp4(const PixelSurface& surface, std::int32_t left, std::int32_t top,
+                     std::uint32_t value, const Rect& c) const {
+  const std::uint8_t both = static_cast<std::uint8_t>(((value & 0x0Fu) << 4) | (value & 0x0Fu));
+  std::uint32_t pattern;
+  std::memset(&pattern, both, 4);
+  const std::int32_t base = left & ~1;
+  const int shift = left - base;  // 0 or 1
+  const std::int32_t words = wordsPerRow_ + shift;
+  const std::ptrdiff_t stride = surface.stride;
+  for (std::int32_t sy = c.top; sy < c.bottom; ++sy) {
+    std::uint8_t* p = surface.row(sy);
+    const std::uint8_t* rowEnd = p + stride;
+    const std::uint64_t* r = row(sy - top);
+    for (std::int32_t i = 0; i < words; ++i) {
+      std::uint64_t v = i < wordsPerRow_ ? r[i] << shift : 0;
+      if (shift && i > 0) v |= r[i - 1] >> 63;
+      if (!v) continue;
+      const std::int64_t x0 = static_cast<std::int64_t>(base) + 64 * static_cast<std::int64_t>(i);
+      if (x0 < c.left) v &= (c.left - x0 >= 64) ? 0 : ~((std::uint64_t{1} << (c.left - x0)) - 1);
+      if (c.right - x0 < 64) v &= (c.right - x0 <= 0) ? 0 : (std::uint64_t{1} << (c.right - x0)) - 1;
+      while (v) {
+        const int j = std::countr_zero(v) >> 3;
+        const unsigned b = static_cast<unsigned>((v >> (8 * j)) & 0xFFu);
+        v &= ~(std::uint64_t{0xFF} << (8 * j));
+        std::uint8_t* q = p + ((x0 + 8 * j) >> 1);
+        const std::uint32_t sel = kNibbles.select[b];
+        if (q + 4 <= rowEnd) {
+          std::uint32_t d;
+          std::memcpy(&d, q, 4);
+          d = (d & ~sel) | (pattern & sel);
+          std::memcpy(q, &d, 4);
+        } else {
+          // The last bytes of the row: no reading or writing past it.
+          std::uint8_t s[4];
+          std::memcpy(s, &sel, 4);
+          for (int k = 0; k < 4 && q + k < rowEnd; ++k) {
+            q[k] = static_cast<std::uint8_t>((q[k] & ~s[k]) | (both & s[k]));
+          }
+        }
+      }
+    }
+  }
+}
+
 void BitMask::stamp(const PixelSurface& surface, std::int32_t x, std::int32_t y,
                     std::uint32_t value, const Rect& clip) const {
   if (isEmpty() || !surface.isValid()) return;
@@ -63,6 +199,10 @@ void BitMask::stamp(const PixelSurface& surface, std::int32_t x, std::int32_t y,
   const Rect c = clip.intersected(surface.bounds())
                      .intersected({left, top, left + width_, top + height_});
   if (c.isEmpty()) return;
+  if (surface.bitsPerPixel == 4) {
+    stamp4(surface, left, top, value, c);
+    return;
+  }
   for (std::int32_t sy = c.top; sy < c.bottom; ++sy) {
     const std::uint64_t* bits = row(sy - top);
     const std::int32_t firstWord = (c.left - left) >> 6;

@@ -26,6 +26,12 @@ class BitMask {
   }
   void set(std::int32_t x, std::int32_t y) { rowData(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
 
+  // The pixels of an 8-bit coverage picture (`width` x `height`, rows `stride` bytes apart)
+  // that are at least half covered, cut to the box that holds them; the origin is that box's
+  // top-left corner in the picture.
+  static BitMask fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std::int32_t width,
+                            std::int32_t height);
+
   // The union of the mask moved by every (dx, dy) with dx in [dxMin, dxMax] and dy in
   // [dyMin, dyMax]: what drawing it once at each of those offsets covers. Empty ranges give
   // an empty mask.
@@ -41,6 +47,8 @@ class BitMask {
   const std::uint64_t* row(std::int32_t y) const {
     return bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
   }
+  void stamp4(const PixelSurface& surface, std::int32_t left, std::int32_t top, std::uint32_t value,
+              const Rect& clip) const;
   std::uint64_t* rowData(std::int32_t y) {
     return bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
   }

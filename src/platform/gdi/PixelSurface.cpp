@@ -151,6 +151,19 @@ void PixelSurface::fillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1,
     case 8:
       std::memset(p + x0, static_cast<int>(value & 0xFFu), static_cast<std::size_t>(x1 - x0));
       break;
+    case 24:
+      for (std::uint8_t* q = p + 3 * x0; q < p + 3 * x1; q += 3) {
+        q[0] = static_cast<std::uint8_t>(value);
+        q[1] = static_cast<std::uint8_t>(value >> 8);
+        q[2] = static_cast<std::uint8_t>(value >> 16);
+      }
+      break;
+    case 32: {
+      const std::uint8_t px[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                  static_cast<std::uint8_t>(value >> 16), 0};
+      for (std::uint8_t* q = p + 4 * x0; q < p + 4 * x1; q += 4) std::memcpy(q, px, 4);
+      break;
+    }
     default:
       for (std::int32_t x = x0; x < x1; ++x) setPixel(x, y, value);
       break;

@@ -144,29 +144,9 @@ const BitMask& TextBlock::mask(unsigned format, std::int32_t boxWidth, std::int3
     }
   }
 
-  // Keep only the rows and columns that hold ink.
-  int inkLeft = sw, inkRight = -1, inkTop = sh, inkBottom = -1;
-  for (int y = 0; y < sh; ++y) {
-    const uchar* s = scratch->constScanLine(y);
-    for (int x = 0; x < sw; ++x) {
-      if (s[x] >= 128) {
-        inkLeft = std::min(inkLeft, x);
-        inkRight = std::max(inkRight, x);
-        inkTop = std::min(inkTop, y);
-        inkBottom = y;
-      }
-    }
-  }
-  if (inkRight < 0) return mask_;
-  mask_ = BitMask(inkRight - inkLeft + 1, inkBottom - inkTop + 1);
-  mask_.originX = left + inkLeft;
-  mask_.originY = top + inkTop;
-  for (int y = inkTop; y <= inkBottom; ++y) {
-    const uchar* s = scratch->constScanLine(y);
-    for (int x = inkLeft; x <= inkRight; ++x) {
-      if (s[x] >= 128) mask_.set(x - inkLeft, y - inkTop);
-    }
-  }
+  mask_ = BitMask::fromAlpha8(scratch->constBits(), scratch->bytesPerLine(), sw, sh);
+  mask_.originX += left;
+  mask_.originY += top;
   return mask_;
 }
 
