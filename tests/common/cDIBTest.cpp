@@ -448,3 +448,61 @@ TEST(cDIB, PicturesAndTheClipboardGoThroughQImage) {
   EXPECT_EQ(pasted.Width(), 3);
   EXPECT_EQ(pasted.image().pixel(2, 1), qRgb(200, 100, 0));
 }
+
+TEST(cDIB, FontToLogFontGivesTheGdiFieldsAt96Dpi) {
+  const struct {
+    const char* name;
+    double size;
+    bool bold, italic, underline, strike;
+    std::int16_t charset;
+    std::int32_t height;
+    std::int32_t weight;
+    QByteArray face;
+  } cases[] = {
+      {"Arial", 22, false, false, false, false, 1, -29, 400, "Arial"},
+      {"Arial", 20.5, true, false, false, false, 0, -27, 700, "Arial"},  // 20.5 rounds to 20
+      {"Arial", 21.5, false, true, true, true, 177, -29, 400, "Arial"},  // 21.5 rounds to 22
+      {"MS Sans Serif", 8, false, false, false, false, 1, -11, 400, "MS Sans Serif"},
+      {"\xC3\x84rial", 10, false, false, false, false, 1, -13, 400, "\xC4rial"},  // code page bytes
+      {"A face name far longer than the thirty-one bytes it may hold", 12, false, false, false, false, 1, -16, 400,
+       "A face name far longer than the"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontDescription font;
+    font.Name = QString::fromUtf8(c.name);
+    font.Size = c.size;
+    font.Bold = c.bold;
+    font.Italic = c.italic;
+    font.Underline = c.underline;
+    font.Strikethrough = c.strike;
+    font.Charset = c.charset;
+    gdi::LogFont lf;
+    lf.lfWidth = 77;  // the caller hands a zeroed LOGFONT; fields not named stay as they are
+    cDIB::FontToLogFont(font, nullptr, lf);
+    EXPECT_EQ(lf.lfHeight, c.height);
+    EXPECT_EQ(lf.lfWeight, c.weight);
+    EXPECT_EQ(lf.lfItalic, c.italic ? 1 : 0);
+    EXPECT_EQ(lf.lfUnderline, c.underline ? 1 : 0);
+    EXPECT_EQ(lf.lfStrikeOut, c.strike ? 1 : 0);
+    EXPECT_EQ(lf.lfCharSet, static_cast<std::uint8_t>(c.charset));
+    EXPECT_EQ(QByteArray(lf.lfFaceName.data()), c.face);
+    EXPECT_EQ(lf.lfFaceName.back(), '\0');
+  }
+}
+
+TEST(cDIB, SetFontSelectsTheFontAndCreateReleasesIt) {
+  cDIB dib;
+  ASSERT_TRUE(dib.Create(8, 8, 4));
+  const gdi::Font stock = dib.hdc()->font();
+  FontDescription font;
+  font.Size = 22;
+  dib.SetFont(font);
+  EXPECT_NE(dib.hdc()->font(), stock);
+  EXPECT_EQ(dib.hdc()->font()->logFont.lfHeight, -29);
+  font.Size = 30;
+  dib.SetFont(font);  // replaces the own font
+  EXPECT_EQ(dib.hdc()->font()->logFont.lfHeight, -40);
+  ASSERT_TRUE(dib.Create(8, 8, 4));  // a new bitmap starts with the stock font again
+  EXPECT_EQ(dib.hdc()->font(), stock);
+}

@@ -1,0 +1,258 @@
+#include "render/FormattedText.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/NumberText.h"
+#include "render/TagScanner.h"
+
+namespace kestrava {
+namespace {
+
+// A short word: its height is the font's line height.
+constexpr QStringView kSampleWord = u"Ag";
+
+// Tag effects while drawing. Closing tags go back to the style the surface had on entry.
+class DrawingEffects : public TagEffects {
+ public:
+  DrawingEffects(cDIB& dib, RenderSurface& surface, OleColor defaultColor)
+      : dib_(dib), surface_(surface), entryBold_(surface.FontBold()),
+        entryItalic_(surface.FontItalic()), defaultColor_(defaultColor),
+        segmentColor_(defaultColor), nextColor_(defaultColor) {}
+
+  // The measuring pass only needs the style; the palette and the pixels are the drawing pass's.
+  void startDrawing(gdi::Rect lineRect) {
+    drawing_ = true;
+    rect_ = lineRect;
+  }
+  void startMeasuring() { drawing_ = false; width_ = 0; }
+  void resetColours() { segmentColor_ = nextColor_ = defaultColor_; }
+  std::int32_t measuredWidth() const { return width_; }
+  OleColor defaultColor() const { return defaultColor_; }
+  void restoreEntryStyle() {
+    surface_.setFontBold(entryBold_);
+    surface_.setFontItalic(entryItalic_);
+  }
+
+  std::int32_t outlineWidth = 0;
+  std::int32_t shadow = 0;
+  OleColor outlineColor = 0;
+  OleColor shadowColor = 0;
+  unsigned flags = 0;
+
+  void tag(const TagFound& found) override {
+    switch (found.tag) {
+      case SubtitleTag::Bold: surface_.setFontBold(true); break;
+      case SubtitleTag::Italic: surface_.setFontItalic(true); break;
+      case SubtitleTag::EndBold: surface_.setFontBold(entryBold_); break;
+      case SubtitleTag::EndItalic: surface_.setFontItalic(entryItalic_); break;
+      case SubtitleTag::Font:
+      case SubtitleTag::UnclosedFont: {
+        surface_.setFontItalic(entryItalic_);
+        segmentColor_ = defaultColor_;
+        OleColor colour = 0;
+        if (found.tag == SubtitleTag::Font && FontTagColor(found.attributes, colour)) {
+          nextColor_ = colour;
+          if (drawing_) dib_.SetColorInPalette16(colour, 3);
+        }
+        break;
+      }
+      case SubtitleTag::EndFont:
+        surface_.setFontItalic(entryItalic_);
+        nextColor_ = defaultColor_;
+        break;
+      case SubtitleTag::None: break;
+    }
+  }
+
+  void segment(QStringView text) override {
+    gdi::DeviceContext* dc = dib_.hdc();
+    if (!drawing_) {
+      gdi::Rect r = measureRect;
+      dc->DrawText(text, r, flags | gdi::DT_CALCRECT | gdi::DT_CENTER);
+      width_ += r.width();
+      return;
+    }
+    if (shadow != 0) {
+      dib_.setTextColor(shadowColor);
+      gdi::Rect moved = rect_.offset(shadow, shadow);
+      dc->DrawText(text, moved, flags);
+    }
+    dib_.setTextColor(outlineColor);
+    dc->DrawTextSpread(text, rect_, flags, outlineWidth);
+    dib_.setTextColor(segmentColor_);
+    gdi::Rect measured = rect_;
+    dc->DrawText(text, measured, flags | gdi::DT_CALCRECT);
+    dc->DrawText(text, rect_, flags);
+    rect_.left += measured.width();
+  }
+
+  void segmentDone() override {
+    dib_.SetFont(surface_.Font());
+    if (drawing_) segmentColor_ = nextColor_;
+  }
+
+  gdi::Rect measureRect;
+
+ private:
+  cDIB& dib_;
+  RenderSurface& surface_;
+  const bool entryBold_;
+  const bool entryItalic_;
+  const OleColor defaultColor_;
+  OleColor segmentColor_;
+  OleColor nextColor_;
+  bool drawing_ = false;
+  gdi::Rect rect_;
+  std::int32_t width_ = 0;
+};
+
+// Tag effects while measuring: closing tags switch the style off, a font tag changes none.
+class MeasuringEffects : public TagEffects {
+ public:
+  MeasuringEffects(cDIB& dib, RenderSurface& surface, const gdi::Rect& rect, bool wordBreak)
+      : dib_(dib), surface_(surface), rect_(rect), entryBold_(surface.FontBold()),
+        entryItalic_(surface.FontItalic()),
+        flags_(gdi::DT_CALCRECT | gdi::DT_CENTER | (wordBreak ? gdi::DT_WORDBREAK : 0u)) {}
+  ~MeasuringEffects() override {
+    surface_.setFontBold(entryBold_);
+    surface_.setFontItalic(entryItalic_);
+  }
+
+  void measure(const std::vector<QStringView>& lines) {
+    for (QStringView line : lines) {
+      lineWidth_ = 0;
+      ScanTaggedLine(line, *this);
+      widest = std::max(widest, lineWidth_);
+    }
+  }
+
+  void tag(const TagFound& found) override {
+    switch (found.tag) {
+      case SubtitleTag::Bold: surface_.setFontBold(true); break;
+      case SubtitleTag::Italic: surface_.setFontItalic(true); break;
+      case SubtitleTag::EndBold: surface_.setFontBold(false); break;
+      case SubtitleTag::EndItalic: surface_.setFontItalic(false); break;
+      case SubtitleTag::Font: fontTag = true; break;
+      case SubtitleTag::UnclosedFont: break;
+      case SubtitleTag::EndFont:
+        surface_.setFontItalic(entryItalic_);
+        if (entryBold_) surface_.setFontBold(true);
+        break;
+      case SubtitleTag::None: break;
+    }
+  }
+
+  void segment(QStringView text) override {
+    gdi::Rect r = rect_;
+    dib_.hdc()->DrawText(text, r, flags_);
+    lineWidth_ += r.width();
+    if (!text.isEmpty()) lineHeight = r.height();
+  }
+
+  void segmentDone() override { dib_.SetFont(surface_.Font()); }
+
+  std::int32_t widest = 0;
+  std::int32_t lineHeight = 0;
+  bool fontTag = false;
+
+ private:
+  cDIB& dib_;
+  RenderSurface& surface_;
+  const gdi::Rect rect_;
+  const bool entryBold_;
+  const bool entryItalic_;
+  const unsigned flags_;
+  std::int32_t lineWidth_ = 0;
+};
+
+std::int32_t saturate(std::int64_t v) { return clampToInt32(v); }
+
+}  // namespace
+
+void DrawFormattedText(cDIB& dib, QStringView text, gdi::Rect rect, RenderSurface& surface,
+                       std::int32_t outlineWidth, OleColor outlineColor, std::int32_t inAlign,
+                       bool rightToLeft, std::int32_t shadowOffset, OleColor shadowColor) {
+  gdi::DeviceContext* dc = dib.hdc();
+  if (!dc) return;
+  DrawingEffects effects(dib, surface, dib.TextColor());
+  effects.flags = rightToLeft ? gdi::DT_RTLREADING : 0u;
+  effects.outlineWidth = outlineWidth;
+  effects.outlineColor = outlineColor;
+  effects.shadowColor = shadowColor;
+  // The shadow lies beyond the outline, on the side its sign gives.
+  effects.shadow = shadowOffset > 0   ? saturate(std::int64_t{shadowOffset} + outlineWidth)
+                   : shadowOffset < 0 ? saturate(std::int64_t{shadowOffset} - outlineWidth)
+                                      : 0;
+
+  const std::vector<QStringView> lines = SplitSubtitleLines(text);
+  const std::int32_t n = static_cast<std::int32_t>(lines.size());
+  dib.SetFont(surface.Font());
+  gdi::Rect sample = rect;
+  dc->DrawText(kSampleWord, sample, gdi::DT_CALCRECT | gdi::DT_CENTER);
+  const std::int32_t lineHeight = sample.height();
+  const std::int32_t blockTop = saturate(std::int64_t{rect.bottom} - std::int64_t{n} * lineHeight - 3);
+  if (lines.empty()) return;
+
+  std::vector<std::int32_t> widths;
+  widths.reserve(lines.size());
+  effects.measureRect = rect;
+  for (QStringView line : lines) {
+    effects.startMeasuring();
+    ScanTaggedLine(line, effects);
+    widths.push_back(effects.measuredWidth());
+  }
+  const std::int32_t widest = *std::max_element(widths.begin(), widths.end());
+
+  effects.resetColours();
+  effects.restoreEntryStyle();
+  const double boxWidth = static_cast<double>(rect.right) - rect.left;
+  for (std::int32_t i = 0; i < n; ++i) {
+    // The first line starts in the entry style, each later one in the style the previous left.
+    dib.SetFont(surface.Font());
+    double x = rect.left + (boxWidth - widest) / 2;
+    if (inAlign == 1) x = rect.left + (boxWidth - widths[i]) / 2;
+    else if (inAlign != 0) x += widest - widths[i];
+    const gdi::Rect lineRect{clampToInt32(roundHalfEven(x)),
+                             saturate(std::int64_t{blockTop} + std::int64_t{i} * lineHeight), rect.right,
+                             rect.bottom};
+    effects.startDrawing(lineRect);
+    ScanTaggedLine(lines[i], effects);
+  }
+  effects.restoreEntryStyle();
+  dc->SetTextColor(effects.defaultColor());
+}
+
+void MeasureFormattedText(cDIB& dib, QStringView text, const gdi::Rect& rect,
+                          RenderSurface& surface, std::int32_t& width, std::int32_t& height,
+                          bool wordBreak) {
+  width = 0;
+  height = 0;
+  if (!dib.hdc()) return;
+  const std::vector<QStringView> lines = SplitSubtitleLines(text);
+  MeasuringEffects effects(dib, surface, rect, wordBreak);
+  effects.measure(lines);
+  width = effects.widest;
+  height = saturate(std::int64_t{effects.lineHeight} * static_cast<std::int64_t>(lines.size()));
+}
+
+bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
+                            RenderSurface& surface, bool wordBreak, std::int32_t& overflow,
+                            bool& fontTag) {
+  if (!dib.hdc()) return true;
+  const std::vector<QStringView> lines = SplitSubtitleLines(text);
+  MeasuringEffects effects(dib, surface, rect, wordBreak);
+  effects.measure(lines);
+  if (effects.fontTag) fontTag = true;
+  // One line fewer than the text has: the safe area is tested against the two-line bitmap.
+  const std::int64_t total = std::int64_t{effects.lineHeight} * (static_cast<std::int64_t>(lines.size()) - 1);
+  if (total > std::int64_t{rect.bottom} - rect.top) return false;
+  const std::int64_t boxWidth = std::int64_t{rect.right} - rect.left;
+  if (effects.widest > boxWidth) {
+    overflow = saturate(effects.widest - boxWidth);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kestrava
