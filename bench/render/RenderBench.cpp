@@ -1,0 +1,144 @@
+// A film's worth of subtitles (1,500 two-line lines of ordinary length, Liberation Sans 22 pt,
+// outline width 4, shadow offset 3) measured and drawn into the four-bit subtitle bitmap the
+// way the bitmap pass of the DivX road does it, without writing the files.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <vector>
+
+#include "common/cDIB.h"
+#include "render/FormattedText.h"
+#include "render/RenderSurface.h"
+#include "render/SubtitlePalette.h"
+#include "render/SubtitleRenderHost.h"
+
+using namespace kestrava;
+
+namespace {
+
+constexpr int kLines = 1500;
+constexpr std::int32_t kOutline = 4;
+constexpr std::int32_t kShadow = 3;
+constexpr std::int32_t kBitmapWidth = 720;
+
+class BenchHost : public SubtitleRenderHost {
+ public:
+  BenchHost() { font.Name = "Liberation Sans"; font.Size = 22; }
+  int activeTab() const override { return 0; }
+  FontDescription tabFont(int) const override { return font; }
+  OleColor tabForeColor(int) const override { return rgbColor(255, 255, 255); }
+  OleColor tabOutlineColor(int) const override { return rgbColor(0, 0, 0); }
+  OleColor tabShadowColor(int) const override { return rgbColor(70, 70, 70); }
+  void placeRenderSurface(std::int32_t) override {}
+  void Form_Resize() override {}
+  FontDescription font;
+};
+
+// Two lines of 28 to 42 characters each, from a fixed word list; every fifth subtitle is in
+// italics, as dialogue from off screen often is.
+std::vector<QString> makeSubtitles() {
+  static const char* words[] = {"the", "river", "was", "quiet", "when", "we", "came", "down",
+                                "to", "look", "for", "her", "boat", "and", "nobody", "knew",
+                                "where", "it", "had", "gone", "after", "midnight", "I", "think",
+                                "you", "should", "stay", "here", "tonight", "with", "us"};
+  std::vector<QString> out;
+  unsigned seed = 12345;
+  const auto next = [&seed]() { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+  for (int i = 0; i < kLines; ++i) {
+    QStringList lines;
+    for (int l = 0; l < 2; ++l) {
+      QString line;
+      const int target = 28 + static_cast<int>(next() % 15);
+      while (line.size() < target) {
+        if (!line.isEmpty()) line += ' ';
+        line += words[next() % std::size(words)];
+      }
+      line[0] = line[0].toUpper();
+      lines << line;
+    }
+    QString text = lines.join("\r\n") + (i % 3 == 0 ? "?" : ".");
+    if (i % 5 == 0) text = "<i>" + text + "</i>";
+    out.push_back(text);
+  }
+  return out;
+}
+
+// One subtitle as the bitmap pass renders it: measure, size the surface, prepare the bitmap,
+// draw, clear.
+void renderLine(BenchHost& host, RenderSurface& surface, cDIB& dib, const QString& text) {
+  std::int32_t w = 0, h = 0;
+  MeasureFormattedText(dib, text, {0, 0, 0, 0}, surface, w, h, false);
+  surface.setWidth(std::min(std::abs(kShadow) + w + 2 * kOutline + 4, kBitmapWidth));
+  const std::int32_t n = 1 + static_cast<std::int32_t>(text.count("\r\n"));
+  SetDibProp(host, surface, dib, false, 0, n);
+  const gdi::Rect rect{kShadow + 2 * kOutline, 0, std::abs(kShadow) + w + 2 * kOutline, dib.Height() - 5};
+  DrawFormattedText(dib, text, rect, surface, kOutline, host.tabOutlineColor(0), 1, false, kShadow,
+                    host.tabShadowColor(0));
+  dib.Cls(surface.BackColor());
+}
+
+void BM_RenderFilm(benchmark::State& state) {
+  BenchHost host;
+  RenderSurface surface;
+  cDIB dib;
+  const std::vector<QString> subtitles = makeSubtitles();
+  surface.setWidth(kBitmapWidth);
+  SetDibProp(host, surface, dib, false, 0, 2);
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    for (const QString& text : subtitles) renderLine(host, surface, dib, text);
+    lines += static_cast<std::int64_t>(subtitles.size());
+    benchmark::DoNotOptimize(dib.lpBits());
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with every bitmap saved as the pass saves it, into a temporary folder.
+void BM_RenderFilmAndSave(benchmark::State& state) {
+  BenchHost host;
+  RenderSurface surface;
+  cDIB dib;
+  QTemporaryDir dir;
+  const std::vector<QString> subtitles = makeSubtitles();
+  surface.setWidth(kBitmapWidth);
+  SetDibProp(host, surface, dib, false, 0, 2);
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    int j = 0;
+    for (const QString& text : subtitles) {
+      std::int32_t w = 0, h = 0;
+      MeasureFormattedText(dib, text, {0, 0, 0, 0}, surface, w, h, false);
+      surface.setWidth(std::min(std::abs(kShadow) + w + 2 * kOutline + 4, kBitmapWidth));
+      SetDibProp(host, surface, dib, false, 0, 1 + static_cast<std::int32_t>(text.count("\r\n")));
+      DrawFormattedText(dib, text, {kShadow + 2 * kOutline, 0, std::abs(kShadow) + w + 2 * kOutline, dib.Height() - 5},
+                        surface, kOutline, host.tabOutlineColor(0), 1, false, kShadow, host.tabShadowColor(0));
+      dib.Save(QDir(dir.path()).filePath(QString("bmp0%1.bmp").arg(++j)));
+    }
+    lines += static_cast<std::int64_t>(subtitles.size());
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFilmAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text is laid out by Qt, which needs a GUI application; no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtimeDir(QDir::tempPath() + "/kestrava-xdg-XXXXXX");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
+    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+  }
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
