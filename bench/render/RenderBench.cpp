@@ -68,8 +68,9 @@ std::vector<QString> makeSubtitles() {
 }
 
 // One subtitle as the bitmap pass renders it: measure, size the surface, prepare the bitmap,
-// draw, clear.
-void renderLine(BenchHost& host, RenderSurface& surface, cDIB& dib, const QString& text) {
+// draw, save (when a file is named), clear.
+void renderLine(BenchHost& host, RenderSurface& surface, cDIB& dib, const QString& text,
+                const QString& file = QString()) {
   std::int32_t w = 0, h = 0;
   MeasureFormattedText(dib, text, {0, 0, 0, 0}, surface, w, h, false);
   surface.setWidth(std::min(std::abs(kShadow) + w + 2 * kOutline + 4, kBitmapWidth));
@@ -78,6 +79,7 @@ void renderLine(BenchHost& host, RenderSurface& surface, cDIB& dib, const QStrin
   const gdi::Rect rect{kShadow + 2 * kOutline, 0, std::abs(kShadow) + w + 2 * kOutline, dib.Height() - 5};
   DrawFormattedText(dib, text, rect, surface, kOutline, host.tabOutlineColor(0), 1, false, kShadow,
                     host.tabShadowColor(0));
+  if (!file.isEmpty()) dib.Save(file);
   dib.Cls(surface.BackColor());
 }
 
@@ -111,13 +113,7 @@ void BM_RenderFilmAndSave(benchmark::State& state) {
   for (auto _ : state) {
     int j = 0;
     for (const QString& text : subtitles) {
-      std::int32_t w = 0, h = 0;
-      MeasureFormattedText(dib, text, {0, 0, 0, 0}, surface, w, h, false);
-      surface.setWidth(std::min(std::abs(kShadow) + w + 2 * kOutline + 4, kBitmapWidth));
-      SetDibProp(host, surface, dib, false, 0, 1 + static_cast<std::int32_t>(text.count("\r\n")));
-      DrawFormattedText(dib, text, {kShadow + 2 * kOutline, 0, std::abs(kShadow) + w + 2 * kOutline, dib.Height() - 5},
-                        surface, kOutline, host.tabOutlineColor(0), 1, false, kShadow, host.tabShadowColor(0));
-      dib.Save(QDir(dir.path()).filePath(QString("bmp0%1.bmp").arg(++j)));
+      renderLine(host, surface, dib, text, QDir(dir.path()).filePath(QString("bmp0%1.bmp").arg(++j)));
     }
     lines += static_cast<std::int64_t>(subtitles.size());
   }
