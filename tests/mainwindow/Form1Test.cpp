@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 #include "common/clsIniFile.h"
+#include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
 #include "lang/LangDoc.h"
 #include "mainwindow/SubtitleTabs.h"
@@ -494,6 +495,38 @@ TEST_F(Form1Test, MenusAndToolbarsAsDesigned) {
   EXPECT_EQ(OutlineWidth[0], 2);
   EXPECT_TRUE(f.mnuOutlineWidthValue[2]->isChecked());
   EXPECT_FALSE(f.mnuOutlineWidthValue[1]->isChecked());
+}
+
+TEST_F(Form1Test, StreamPanelHangsUnderAviInfoWhileTheButtonIsDown) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  Info& panel = *f.Info1;
+  EXPECT_TRUE(panel.isHidden());
+  EXPECT_EQ(panel.LineHeight(), 37);
+  EXPECT_EQ(panel.ColumnForCombo(), 1);
+  EXPECT_EQ(panel.MiddleWidth(), 72);
+  ASSERT_EQ(panel.Combo1()->count(), 4);
+  EXPECT_EQ(panel.Combo1()->itemText(3), "Unknown");
+  QAction* aviInfo = f.toolbarButton(f.Toolbar2, "AviInfo");
+  const QWidget* button = f.Toolbar2->widgetForAction(aviInfo);
+  EXPECT_EQ(panel.pos(), QPoint(button->mapTo(&f, QPoint(0, 0)).x(), f.Toolbar2->geometry().bottom() + 1));
+
+  aviInfo->trigger();
+  EXPECT_TRUE(aviInfo->isChecked());
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(f.children().last(), &panel) << "in front of the lists";
+  EXPECT_TRUE(panel.Picture1()->hasFocus());
+  aviInfo->trigger();
+  EXPECT_TRUE(panel.isHidden());
+
+  // Clicking the list takes the focus from the panel: it hides and the button pops up.
+  aviInfo->trigger();
+  ASSERT_TRUE(panel.isVisible());
+  QTest::mouseClick(f.ListView1[0]->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(panel.isHidden());
+  EXPECT_FALSE(aviInfo->isChecked());
 }
 
 TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {

@@ -25,6 +25,8 @@ namespace kestrava {
 // SetUpStreamPanel and hides it on LostFocus.
 class Info : public QWidget {
   Q_OBJECT
+  // One control to the window it sits on: its parts are no controls of that window.
+  Q_CLASSINFO("UserControl", "Info")
 
  public:
   explicit Info(QWidget* parent = nullptr);

@@ -13,9 +13,11 @@ namespace kestrava {
 // An engraved caption: the caption label `Label1` (transparent, button-text colour) drawn
 // over its highlight copy `Label2` (opaque, 3-D highlight colour) one pixel up and to the
 // left. Properties read `Label1`; a write reaches both labels or `Label1` only, as each
-// setter says. `Caption` is the control's value.
+// setter says. `Caption` is the control's value, and the text a language gives the label by
+// its own name.
 class LabelEx : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString caption READ Caption WRITE setCaption)
 
  public:
   explicit LabelEx(QWidget* parent = nullptr);

@@ -51,9 +51,14 @@ bool hasCaptionProperty(const QObject* control) {
   return property >= 0 && meta->property(property).isWritable();
 }
 
+// A control of ours made of parts declares itself one (the class info "UserControl").
+bool isUserControl(const QWidget* widget) {
+  return widget->metaObject()->indexOfClassInfo("UserControl") >= 0;
+}
+
 // Qt's own compound widgets name some of their parts (a tab bar's scroll buttons, a line
-// edit's clear action), and a control with a caption of its own is one whole: what lies
-// inside them is no control of the window.
+// edit's clear action), and a control with a caption of its own or made of parts is one
+// whole: what lies inside them is no control of the window.
 bool isWhole(const QWidget* widget) {
   return qobject_cast<const QTabBar*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
          qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
@@ -61,7 +66,7 @@ bool isWhole(const QWidget* widget) {
          qobject_cast<const QPlainTextEdit*>(widget) ||
          qobject_cast<const QAbstractSlider*>(widget) ||
          qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
-         hasCaptionProperty(widget);
+         hasCaptionProperty(widget) || isUserControl(widget);
 }
 
 // Qt names some of its own inner objects "qt_..." or "_q_...".

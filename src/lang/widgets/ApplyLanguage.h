@@ -29,7 +29,9 @@ namespace kestrava {
 //
 // Controls are the named objects of the window's object tree and the actions of its widgets
 // (menus and menu items included); dialogs and other windows below it are left to their own
-// translation. A caption is: a label's text (set as plain text), a button's text, a group
+// translation. The parts of a control with a caption of its own, and of a control of ours that
+// declares Q_CLASSINFO("UserControl", ...) (the information grid), are not controls of the
+// window. A caption is: a label's text (set as plain text), a button's text, a group
 // box's title, a menu's title, an action's text, or the Q_PROPERTY "caption" of a control that
 // declares one (the engraved label). Text boxes, combo boxes, list views, sliders and other
 // widgets take a tooltip only; menu items (QMenu, QAction by name) take no tooltip; objects

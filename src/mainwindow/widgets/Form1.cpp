@@ -19,7 +19,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
+#include "common/widgets/PropertyBag.h"
 #include "lang/ControlArray.h"
 #include "lang/LanguageFiles.h"
 #include "mainwindow/SubtitleTabs.h"
@@ -34,6 +36,8 @@ constexpr double kTabStripTop = 90;
 constexpr double kSplitterHeight = 60;
 constexpr double kStatusHeight = 300;
 constexpr double kMiddlePosDefault = 250;
+// Four streams' rows under the panel's titles (pixels).
+constexpr QSize kStreamPanelSize(380, 172);
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption,
                  const QKeySequence& shortcut = {}) {
@@ -51,13 +55,24 @@ QMenu* addMenu(QMenu* parent, const char* name, const QString& caption) {
 
 void addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); }
 
-LabelEx* engravedLabel(const char* name, const QString& caption, QWidget* parent) {
+// One line high and as wide as its caption, so that no caption (nor a translation) is cut.
+void fitToCaption(LabelEx* label) {
+  const QFontMetrics fm(label->Label1()->font());
+  label->setFixedSize(fm.horizontalAdvance(label->Caption()) + 6, fm.height() + 2);
+}
+
+// An engraved caption as the window's design saved it: caption, alignment (0 left, 1 right)
+// and weight.
+LabelEx* engravedLabel(const char* name, const QString& caption, std::int32_t alignment, bool bold,
+                       QWidget* parent) {
   auto* label = new LabelEx(parent);
   label->setObjectName(QLatin1String(name));
-  label->setCaption(caption);
-  // One line high and as wide as its caption, with room for a somewhat longer translation.
-  const QFontMetrics fm(label->font());
-  label->setFixedSize(fm.horizontalAdvance(caption) + 14, fm.height() + 2);
+  PropertyBag design;
+  design.WriteProperty(QStringLiteral("Caption"), caption);
+  design.WriteProperty(QStringLiteral("Alignment"), alignment, 0);
+  design.WriteProperty(QStringLiteral("FontBold"), bold, false);
+  label->ReadProperties(design);
+  fitToCaption(label);
   return label;
 }
 
@@ -192,14 +207,14 @@ void Form1::buildToolbars() {
 
   // The stream's language and type, and the video standard, sit beside the commands.
   Toolbar2->addSeparator();
-  LabelEx1 = engravedLabel("LabelEx1", "Language:", Toolbar2);
+  LabelEx1 = engravedLabel("LabelEx1", "Lang:", 1, true, Toolbar2);
   Toolbar2->addWidget(LabelEx1);
   Combo2 = new QComboBox(Toolbar2);
   Combo2->setObjectName(QStringLiteral("Combo2"));
   Combo2->setMaxVisibleItems(20);
   Combo2->setFixedWidth(150);
   Toolbar2->addWidget(Combo2);
-  LabelEx6 = engravedLabel("LabelEx6", "Type:", Toolbar2);
+  LabelEx6 = engravedLabel("LabelEx6", "Type:", 1, true, Toolbar2);
   Toolbar2->addWidget(LabelEx6);
   cmbType = new QComboBox(Toolbar2);
   cmbType->setObjectName(QStringLiteral("cmbType"));
@@ -245,9 +260,11 @@ void Form1::buildToolbars() {
   }
   QWidget* plShadowColor = placeholder("plShadowColor", 95);
   button("shadowcolor");
-  LabelEx4 = engravedLabel("LabelEx4", "Shadow color:", plShadowColor);
-  LabelEx4->move(2, (plShadowColor->height() - LabelEx4->height()) / 2);
-  LabelEx5 = engravedLabel("LabelEx5", "Bevel:", Toolbar1);
+  LabelEx4 = engravedLabel("LabelEx4", "Shadow color:", 1, false, plShadowColor);
+  // Right-aligned over its gap, so it ends at the shadow colour's button.
+  LabelEx4->setFixedWidth(plShadowColor->width());
+  LabelEx4->move(0, (plShadowColor->height() - LabelEx4->height()) / 2);
+  LabelEx5 = engravedLabel("LabelEx5", "Bevel:", 1, false, Toolbar1);
   Toolbar1->addWidget(LabelEx5);
   txtShadowBevel = new QLineEdit(Toolbar1);
   txtShadowBevel->setObjectName(QStringLiteral("txtShadowBevel"));
@@ -257,18 +274,18 @@ void Form1::buildToolbars() {
   connect(Toolbar1, &QToolBar::actionTriggered, this, &Form1::Toolbar1_ButtonClick);
 
   // The five captions sit over their placeholders, in the order they are placed at start-up.
-  Text6 = engravedLabel("Text6", "Font:", plFontFont);
-  Text2 = engravedLabel("Text2", "Fore color:", plColor);
-  Text3 = engravedLabel("Text3", "font name ", plFont);
-  Text4 = engravedLabel("Text4", "Outline color:", plOutColor);
-  Text5 = engravedLabel("Text5", "Outline width:", plOutWidth);
+  Text6 = engravedLabel("Text6", "Font:", 0, true, plFontFont);
+  Text2 = engravedLabel("Text2", "Fore color:", 1, false, plColor);
+  Text3 = engravedLabel("Text3", "font name ", 1, false, plFont);
+  Text4 = engravedLabel("Text4", "Outline color:", 1, false, plOutColor);
+  Text5 = engravedLabel("Text5", "Outline width:", 1, false, plOutWidth);
 
   // The tab's place and alignment.
   addToolBarBreak();
   positionBar = addToolBar(QStringLiteral("Position"));
   positionBar->setObjectName(QStringLiteral("positionBar"));
   positionBar->setMovable(false);
-  LabelEx2 = engravedLabel("LabelEx2", "Vertical position", positionBar);
+  LabelEx2 = engravedLabel("LabelEx2", "Vertical pos", 1, false, positionBar);
   positionBar->addWidget(LabelEx2);
   Slider1 = new QSlider(Qt::Horizontal, positionBar);
   Slider1->setObjectName(QStringLiteral("Slider1"));
@@ -281,7 +298,7 @@ void Form1::buildToolbars() {
   Label5->setMinimumWidth(28);
   positionBar->addWidget(Label5);
   positionBar->addSeparator();
-  LabelEx3 = engravedLabel("LabelEx3", "Inside alignment", positionBar);
+  LabelEx3 = engravedLabel("LabelEx3", "Inside alignment", 0, false, positionBar);
   positionBar->addWidget(LabelEx3);
   optLeft = new QRadioButton("Left", positionBar);
   optLeft->setObjectName(QStringLiteral("optLeft"));
@@ -291,7 +308,7 @@ void Form1::buildToolbars() {
   optRight->setObjectName(QStringLiteral("optRight"));
   for (QRadioButton* b : {optLeft, optCenter, optRight}) positionBar->addWidget(b);
   positionBar->addSeparator();
-  LabelEx7 = engravedLabel("LabelEx7", "Horizontal offset", positionBar);
+  LabelEx7 = engravedLabel("LabelEx7", "Horizontall pos", 1, false, positionBar);
   positionBar->addWidget(LabelEx7);
   Slider2 = new QSlider(Qt::Horizontal, positionBar);
   Slider2->setObjectName(QStringLiteral("Slider2"));
@@ -389,6 +406,14 @@ void Form1::buildClientArea() {
   Timer1->setInterval(4000);
   connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 
+  // The stream panel lies over the toolbars' edge and the lists, so it belongs to the window
+  // itself rather than to the client area; it is shown while "AviInfo" is down.
+  Info1 = new Info(this);
+  Info1->setObjectName(QStringLiteral("Info1"));
+  Info1->resize(kStreamPanelSize);
+  Info1->hide();
+  connect(Info1, &Info::LostFocus, this, &Form1::Info1_LostFocus);
+
   // Design geometry (twips); the layout takes it from here.
   geom_.tabStrip = {2, kTabStripTop, 9000, 3000};
   geom_.splitter = {0, kMiddlePosDefault, 9000, kSplitterHeight};
@@ -430,7 +455,6 @@ void Form1::createTabControls(int index) {
     view->setColumnWidth(1, 92);
     view->setColumnWidth(2, 92);
     view->header()->setStretchLastSection(true);
-    view->installEventFilter(this);
     if (index > 0) {
       // A new tab's lists take element 0's size and font and start hidden.
       view->setFont(array[0]->font());
@@ -457,6 +481,10 @@ void Form1::setFullRowSelect(QTreeWidget* list) {
   list->setAllColumnsShowFocus(true);
 }
 
+void Form1::fitEngravedCaptions() {
+  for (LabelEx* label : {LabelEx1, LabelEx6, LabelEx5, LabelEx2, LabelEx3, LabelEx7}) fitToCaption(label);
+}
+
 QAction* Form1::toolbarButton(QToolBar* toolbar, const QString& key) const {
   for (QAction* action : toolbar->actions()) {
     if (action->property("key").toString() == key) return action;
@@ -474,14 +502,6 @@ void Form1::mnuExit_Click() { close(); }
 void Form1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!loading_) Form_Resize();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  // Clicking anywhere else while the stream panel is open takes the focus from it.
-  if (event->type() == QEvent::MouseButtonPress && Info1 && Info1->isVisible() && watched != Info1) {
-    Info1_LostFocus();
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace kestrava

@@ -27,6 +27,7 @@ class QTreeWidget;
 
 namespace kestrava {
 
+class Info;
 class LabelEx;
 class SplitterBar;
 class Form1Client;
@@ -210,7 +211,7 @@ class Form1 : public QMainWindow {
   QLabel* lblOwnAlign = nullptr;
   QLabel* lblCreateBitmaps = nullptr;
   QTimer* Timer1 = nullptr;
-  QWidget* Info1 = nullptr;
+  Info* Info1 = nullptr;  // the stream panel, over the lists below the "AviInfo" button
 
   // Set while LoadCorrectValues presses an alignment button.
   bool LoadingValues = false;
@@ -218,7 +219,6 @@ class Form1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Initialize();
@@ -232,6 +232,8 @@ class Form1 : public QMainWindow {
   void destroyTabControls(int index);
   void setFullRowSelect(QTreeWidget* list);
   void placeWidgets();
+  // The captions that sit in a toolbar row of their own take the width their text needs.
+  void fitEngravedCaptions();
   void applyGeometryAtLoad();
   void autoStart(const QString& aviPath);
   QTreeWidget* visibleList() const;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "common/PathHelpers.h"
+#include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
 #include "lang/Credits.h"
 #include "lang/LangDoc.h"
@@ -54,13 +55,14 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   Combo3->addItems({"NTSC", "PAL"});
   LabelEx2->setCaption("Vertical position");
   LabelEx3->setCaption("Inside alignment");
+  fitEngravedCaptions();
 
   geom_.splitter.left = 0;
   geom_.preview.left = 0;
   geom_.line3.x1 = 0;
   geom_.line4.x1 = 0;
 
-  // The stream panel appears with the video; until then it stays hidden.
+  SetUpStreamPanel(*Info1);
   resetTabArrays(1);
   CurIdx = 0;
   geom_.frame1.width = 0;
@@ -120,11 +122,11 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   geom_.listView2.top = geom_.listView1.top;
   ListView1[CurIdx]->move(twipsToPixels(geom_.listView1.left), twipsToPixels(geom_.listView1.top));
   ListView2[CurIdx]->move(ListView1[CurIdx]->pos());
-  if (Info1) {
-    QWidget* aviInfo = Toolbar2->widgetForAction(toolbarButton(Toolbar2, "AviInfo"));
-    Info1->move(aviInfo ? aviInfo->mapTo(this, QPoint(0, 0)).x() : 0, 0);
-    Info1->raise();
-  }
+  // The stream panel hangs from the main toolbar, under its "AviInfo" button.
+  Toolbar2->layout()->activate();
+  QWidget* aviInfo = Toolbar2->widgetForAction(toolbarButton(Toolbar2, "AviInfo"));
+  Info1->move(aviInfo ? aviInfo->mapTo(this, QPoint(0, 0)).x() : 0, Toolbar2->geometry().bottom() + 1);
+  Info1->raise();
   // A saved splitter position that leaves the list or the preview no room comes back into view.
   setSplitterTop(splitterIntoView(geom_.splitter.top, geom_, env));
   Form_Resize();
@@ -229,7 +231,10 @@ void Form1::buildBatchMenu() {
   }
 }
 
-void Form1::ApplyLanguage() { kestrava::ApplyLanguage(this); }
+void Form1::ApplyLanguage() {
+  kestrava::ApplyLanguage(this);
+  fitEngravedCaptions();
+}
 
 bool Form1::LoadNewLang(const QString& LangName) {
   if (!loadLanguage(LangName)) return false;

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "common/NumberText.h"
+#include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
 #include "mainwindow/SubtitleLists.h"
 #include "mainwindow/SubtitleTabs.h"
@@ -373,7 +374,6 @@ void Form1::lblStatus2_Change() {
 }
 
 void Form1::Info1_LostFocus() {
-  if (!Info1) return;
   Info1->hide();
   toolbarButton(Toolbar2, "AviInfo")->setChecked(false);
 }
@@ -388,7 +388,6 @@ void Form1::Toolbar2_ButtonClick(QAction* Button) {
     // The button has already changed; the menu's mark decides, and the button follows it.
     mnuFitFont_Click();
   } else if (key == QLatin1String("AviInfo")) {
-    if (!Info1) return;
     Info1->setVisible(Button->isChecked());
     if (Info1->isVisible()) {
       Info1->raise();
