@@ -1,0 +1,38 @@
+#pragma once
+
+// Bad-input cases for the tools: each run must end with one line on stderr that names the
+// file (and line), a non-zero exit code, and nothing at the output name (an older output
+// there is removed, so that it cannot pass for the result of this run).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace kestrava::test {
+
+struct CaseFolder {
+  QString path;
+  QString file(const QString& name) const;
+  void write(const QString& name, const QByteArray& bytes) const;
+  // Replaces line `n` (from 1) of a CR LF text file.
+  void replaceLine(const QString& name, int n, const QString& text) const;
+};
+
+struct BadCase {
+  const char* name;
+  const char* tool;
+  std::function<void(const CaseFolder&)> setup;  // changes the good files of the case folder
+  QStringList args;      // "{avi}" stands for a good AVI (one audio stream, no subtitles)
+  int exitCode;
+  QStringList message;   // parts the error line must hold
+  const char* output;    // must not exist afterwards
+  bool oldOutput;        // an older output lies there before the run
+};
+
+// Runs every case in a folder of its own that holds two good subtitles (bmp00001.bmp,
+// bmp00002.bmp), "linkerfile0.txt" in the bmptoxsub layout and "linkerfile1.txt" in the
+// DivXMux layout (entries on lines 15, 16 and 7, 8).
+void runBadCases(const std::vector<BadCase>& cases);
+
+}  // namespace kestrava::test

@@ -1,0 +1,81 @@
+// bmptoxsub.exe linkerfile.txt out.xsub [PALMODE1]
+//
+// Reads a linker file in the bmptoxsub layout and the bitmaps it names, and writes one XSUB
+// packet per entry into a ".xsub" stream (tools/README.md has the format).
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "toolcore/Av.h"
+#include "toolcore/LinkerFile.h"
+#include "toolcore/LinkerPictures.h"
+#include "toolcore/PendingOutput.h"
+#include "toolcore/ToolError.h"
+#include "toolcore/XsubContainer.h"
+
+using namespace kestrava::tools;
+
+namespace {
+
+const QString kTool = "bmptoxsub.exe";
+
+struct Options {
+  QString linker;
+  QString output;
+  bool palMode1 = false;
+};
+
+Options parseArguments(const QStringList& args) {
+  Options o;
+  QStringList files;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const QString where = QString("argument %1").arg(i + 1);
+    if (a.compare("PALMODE1", Qt::CaseInsensitive) == 0) {
+      o.palMode1 = true;
+    } else if (a.compare("PALMODE2", Qt::CaseInsensitive) == 0) {
+      o.palMode1 = false;  // the default, named for symmetry
+    } else if (a.startsWith('-') || files.size() == 2) {
+      throw ToolError(where, QString("unknown switch \"%1\" (only PALMODE1 and PALMODE2 are known)").arg(a),
+                      kExitCommandLine);
+    } else {
+      files << a;
+    }
+  }
+  if (files.size() != 2) {
+    throw ToolError({}, "usage: bmptoxsub.exe linkerfile.txt out.xsub [PALMODE1]", kExitCommandLine);
+  }
+  o.linker = files[0];
+  o.output = files[1];
+  if (sameFile(o.linker, o.output)) {
+    throw ToolError("argument 2", "the output would replace the linker file", kExitCommandLine);
+  }
+  return o;
+}
+
+int run(const QStringList& args) {
+  const Options o = parseArguments(args);
+  PendingOutput output(o.output);
+  const LinkerFile linker = readBmpToXSubLinker(o.linker);
+  const int width = kFrameWidth;
+  const int height = frameHeight(linker.standard);
+  std::vector<LinkerPicture> pictures = loadLinkerPictures(linker);
+  if (o.palMode1 && linker.standard == VideoStandard::Pal) {
+    for (auto& p : pictures) moveIntoNtscBand(p.picture);
+  }
+  XsubStream stream;
+  stream.frameWidth = width;
+  stream.frameHeight = height;
+  stream.packets = packPictures(std::move(pictures), o.linker, width, height, kTool);
+  output.write(serializeXsubStream(stream));
+  output.commit();
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  quietLibav();
+  return runTool(kTool, [] { return run(QCoreApplication::arguments().mid(1)); });
+}

@@ -1,0 +1,232 @@
+#include "toolcore/LinkerFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/TextFile.h"
+#include "toolcore/ToolError.h"
+
+namespace kestrava::tools {
+namespace {
+
+const QRegularExpression& timePattern() {
+  static const QRegularExpression re(R"(^(\d{1,2}):([0-5]\d):([0-5]\d)[.,](\d{3})$)");
+  return re;
+}
+
+// "2 (0, 0, 0)" in the bmptoxsub layout, "2 = (0, 0, 0)" in the DivXMux layout.
+const QRegularExpression& paletteLinePattern() {
+  static const QRegularExpression re(
+      R"(^(\d+)\s*(=?)\s*\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\)$)");
+  return re;
+}
+
+struct TextLines {
+  QString path;
+  QStringList lines;
+};
+
+TextLines readLines(const QString& path) {
+  return {path, splitLines(decodeText(readInputFile(path, "the linker file")))};
+}
+
+std::int64_t timeField(const QString& text, const QString& which, const QString& where) {
+  if (auto ms = parseSubtitleTime(text)) return *ms;
+  throw ToolError(where, QString("the %1 time \"%2\" is not a time of the form HH:MM:SS.mmm")
+                             .arg(which, text));
+}
+
+void checkTimes(const LinkerEntry& e, const QString& where) {
+  if (e.endMs < e.startMs) {
+    throw ToolError(where, QString("the hide time %1 is before the show time %2")
+                               .arg(formatSubtitleTime(e.endMs), formatSubtitleTime(e.startMs)));
+  }
+}
+
+int numberField(const QString& text, const QString& which, const QString& where) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  static const QRegularExpression digits(R"(^\d{1,5}$)");
+  if (!ok || !digits.match(text).hasMatch()) {
+    throw ToolError(where, QString("the %1 \"%2\" is not a whole number from 0 to 99999")
+                               .arg(which, text));
+  }
+  return value;
+}
+
+// Reads one palette line into `palette`; false when the line is no palette line.
+bool readPaletteLine(const QString& line, bool withEquals, Palette4& palette,
+                     std::array<bool, 4>& seen, const QString& where) {
+  const auto m = paletteLinePattern().match(line);
+  if (!m.hasMatch() || (m.captured(2) == "=") != withEquals) return false;
+  const int index = m.captured(1).toInt();
+  if (index < 0 || index > 3) {
+    throw ToolError(where, QString("palette entry %1 does not exist (entries are 0 to 3)").arg(index));
+  }
+  int c[3];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = m.captured(3 + i).toInt();
+    if (c[i] > 255) throw ToolError(where, QString("colour component %1 is above 255").arg(c[i]));
+  }
+  if (seen[index]) throw ToolError(where, QString("palette entry %1 is given twice").arg(index));
+  seen[index] = true;
+  palette[index] = {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2])};
+  return true;
+}
+
+void requirePalette(const std::array<bool, 4>& seen, const QString& path) {
+  for (int i = 0; i < 4; ++i) {
+    if (!seen[i]) throw ToolError(path, QString("palette entry %1 is missing").arg(i));
+  }
+}
+
+}  // namespace
+
+int colourDistance(const Rgb& a, const Rgb& b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+int frameHeight(VideoStandard standard) { return standard == VideoStandard::Pal ? 576 : 480; }
+
+std::optional<std::int64_t> parseSubtitleTime(QStringView text) {
+  const auto m = timePattern().match(text.toString());
+  if (!m.hasMatch()) return std::nullopt;
+  return ((m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 +
+          m.captured(3).toLongLong()) * 1000 + m.captured(4).toLongLong();
+}
+
+QString formatSubtitleTime(std::int64_t ms) {
+  return QString("%1:%2:%3.%4")
+      .arg(ms / 3600000, 2, 10, QChar('0'))
+      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+      .arg(ms % 1000, 3, 10, QChar('0'));
+}
+
+QByteArray readInputFile(const QString& path, const QString& what, const QString& where) {
+  const QString about = where.isEmpty() ? path : where;
+  QFile file(path);
+  if (QFileInfo(path).isDir()) throw ToolError(about, QString("cannot read %1: it is a folder").arg(what));
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw ToolError(about, QString("cannot read %1 (%2)").arg(what, file.errorString()));
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    throw ToolError(about, QString("cannot read %1 (%2)").arg(what, file.errorString()));
+  }
+  return bytes;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+LinkerFile readBmpToXSubLinker(const QString& path) {
+  const TextLines text = readLines(path);
+  LinkerFile result;
+  result.path = path;
+  enum class Section { None, Header, Palette, List } section = Section::None;
+  std::array<bool, 4> seen{};
+  bool haveFrameRate = false, haveList = false;
+  for (int i = 0; i < text.lines.size(); ++i) {
+    const QString line = text.lines[i].trimmed();
+    const QString where = fileLine(path, i + 1);
+    if (line.isEmpty()) continue;
+    const QString upper = line.toUpper();
+    if (upper == "[HEADER]") { section = Section::Header; continue; }
+    if (upper == "[PALETTE]") { section = Section::Palette; continue; }
+    if (upper == "[LIST]") { section = Section::List; haveList = true; continue; }
+    switch (section) {
+      case Section::None:
+        throw ToolError(where, QString("expected [HEADER], found \"%1\"").arg(line));
+      case Section::Header: {
+        const QString key = upper.section(' ', 0, 0, QString::SectionSkipEmpty);
+        const QString value = upper.section(' ', 1, -1, QString::SectionSkipEmpty);
+        if (key == "FRAMERATE") {
+          if (value == "PAL") result.standard = VideoStandard::Pal;
+          else if (value == "NTSC") result.standard = VideoStandard::Ntsc;
+          else throw ToolError(where, QString("FRAMERATE must be PAL or NTSC, not \"%1\"").arg(value));
+          haveFrameRate = true;
+        } else if (key != "TITLE" && key != "DROPFRAME" && key != "CONTRAST" && key != "COLOR") {
+          throw ToolError(where, QString("unknown header line \"%1\"").arg(line));
+        }
+        break;
+      }
+      case Section::Palette:
+        if (!readPaletteLine(line, false, result.palette, seen, where)) {
+          throw ToolError(where, QString("expected a palette line such as \"1 (255, 255, 255)\", found \"%1\"").arg(line));
+        }
+        break;
+      case Section::List: {
+        const QStringList f = line.split(QRegularExpression(R"(\s+)"));
+        if (f.size() != 7) {
+          throw ToolError(where, QString("expected \"bitmap show hide width height x y\", found \"%1\"").arg(line));
+        }
+        LinkerEntry e;
+        e.line = i + 1;
+        e.bitmap = f[0];
+        e.startMs = timeField(f[1], "show", where);
+        e.endMs = timeField(f[2], "hide", where);
+        e.width = numberField(f[3], "width", where);
+        e.height = numberField(f[4], "height", where);
+        e.x = numberField(f[5], "x", where);
+        e.y = numberField(f[6], "y", where);
+        if (e.width == 0 || e.height == 0) throw ToolError(where, "the bitmap's width and height must not be 0");
+        checkTimes(e, where);
+        result.entries.push_back(e);
+        break;
+      }
+    }
+  }
+  if (!haveFrameRate) throw ToolError(path, "the [HEADER] has no FRAMERATE line");
+  requirePalette(seen, path);
+  if (!haveList) throw ToolError(path, "the [LIST] section is missing");
+  return result;
+}
+
+LinkerFile readDivXMuxLinker(const QString& path) {
+  const TextLines text = readLines(path);
+  LinkerFile result;
+  result.path = path;
+  std::array<bool, 4> seen{};
+  static const QRegularExpression subPalette(R"(^SUBPALETTE\s*\(\s*[0-3]\s+[0-3]\s+[0-3]\s+[0-3]\s*\)$)",
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression entry(
+      R"(^(\S+)\s+(\S+)\s+(.+?)\s*\(\s*(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*\)$)");
+  for (int i = 0; i < text.lines.size(); ++i) {
+    const QString line = text.lines[i].trimmed();
+    const QString where = fileLine(path, i + 1);
+    if (line.isEmpty() || subPalette.match(line).hasMatch()) continue;
+    if (line.startsWith("SUBPALETTE", Qt::CaseInsensitive)) {
+      throw ToolError(where, QString("expected \"SUBPALETTE (0 1 2 3)\", found \"%1\"").arg(line));
+    }
+    if (readPaletteLine(line, true, result.palette, seen, where)) continue;
+    const auto m = entry.match(line);
+    if (!m.hasMatch()) {
+      throw ToolError(where, QString("expected \"show hide bitmap (x1 y1 x2 y2)\", found \"%1\"").arg(line));
+    }
+    LinkerEntry e;
+    e.line = i + 1;
+    e.startMs = timeField(m.captured(1), "show", where);
+    e.endMs = timeField(m.captured(2), "hide", where);
+    e.bitmap = m.captured(3);
+    e.x = numberField(m.captured(4), "left", where);
+    e.y = numberField(m.captured(5), "top", where);
+    const int right = numberField(m.captured(6), "right", where);
+    const int bottom = numberField(m.captured(7), "bottom", where);
+    if (right < e.x || bottom < e.y) {
+      throw ToolError(where, "the box's right or bottom edge lies before its left or top edge");
+    }
+    e.width = right - e.x + 1;
+    e.height = bottom - e.y + 1;
+    checkTimes(e, where);
+    result.entries.push_back(e);
+  }
+  requirePalette(seen, path);
+  return result;
+}
+
+}  // namespace kestrava::tools

@@ -1,0 +1,78 @@
+#include "toolcore/LinkerPictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "toolcore/Bmp4.h"
+#include "toolcore/ToolError.h"
+
+namespace kestrava::tools {
+namespace {
+
+std::array<std::uint8_t, 16> indexMap(const IndexedBitmap& bmp, const Palette4& palette) {
+  std::array<std::uint8_t, 16> map{};
+  for (int i = 0; i < 16; ++i) {
+    if (i < 4) {
+      map[i] = std::uint8_t(i);
+      continue;
+    }
+    int best = 1;
+    for (int e = 2; e < 4; ++e) {
+      if (colourDistance(bmp.colours[i], palette[e]) < colourDistance(bmp.colours[i], palette[best])) best = e;
+    }
+    map[i] = std::uint8_t(best);
+  }
+  return map;
+}
+
+}  // namespace
+
+std::vector<LinkerPicture> loadLinkerPictures(const LinkerFile& linker) {
+  const QDir folder = QFileInfo(linker.path).absoluteDir();
+  std::vector<LinkerPicture> pictures;
+  pictures.reserve(linker.entries.size());
+  for (const LinkerEntry& e : linker.entries) {
+    const QString where = QString("%1 (%2)").arg(e.bitmap, fileLine(linker.path, e.line));
+    const IndexedBitmap bmp = readBmp4(folder.filePath(e.bitmap), where);
+    const auto map = indexMap(bmp, linker.palette);
+    LinkerPicture out;
+    out.line = e.line;
+    SubPicture& pic = out.picture;
+    pic.startMs = e.startMs;
+    pic.endMs = e.endMs;
+    pic.x = e.x;
+    pic.y = e.y;
+    pic.width = std::min(e.width, bmp.width);
+    pic.height = std::min(e.height, bmp.height);
+    pic.palette = linker.palette;
+    pic.pixels.resize(std::size_t(pic.width) * pic.height);
+    for (int y = 0; y < pic.height; ++y) {
+      for (int x = 0; x < pic.width; ++x) pic.pixels[std::size_t(y) * pic.width + x] = map[bmp.at(x, y)];
+    }
+    pictures.push_back(std::move(out));
+  }
+  return pictures;
+}
+
+std::vector<QByteArray> packPictures(std::vector<LinkerPicture> pictures, const QString& source,
+                                     int frameWidth, int frameHeight, const QString& tool) {
+  std::stable_sort(pictures.begin(), pictures.end(), [](const LinkerPicture& a, const LinkerPicture& b) {
+    return a.picture.startMs < b.picture.startMs;
+  });
+  XsubEncoder encoder(frameWidth, frameHeight);
+  std::vector<QByteArray> packets;
+  packets.reserve(pictures.size());
+  for (LinkerPicture& p : pictures) {
+    const QString where = fileLine(source, p.line);
+    if (!fitToFrame(p.picture, frameWidth, frameHeight)) {
+      warn(tool, where, QString("the picture lies outside the %1 x %2 frame and is left out")
+                            .arg(frameWidth).arg(frameHeight));
+      continue;
+    }
+    packets.push_back(encoder.encode(p.picture, where));
+  }
+  return packets;
+}
+
+}  // namespace kestrava::tools

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace kestrava::tools {
+
+// A whole input file mapped into memory, read-only. Reading a file of megabytes into fresh
+// memory costs a page fault for every 4 KiB, which on some machines takes longer than
+// muxing the whole stream; a mapping of the page cache costs almost nothing.
+class MappedFile {
+ public:
+  // A ToolError about `where` (the path when empty) when the file cannot be read.
+  static std::shared_ptr<const MappedFile> open(const QString& path, const QString& what, const QString& where = {});
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  const char* data() const { return data_; }
+  qint64 size() const { return size_; }
+
+ private:
+  MappedFile() = default;
+  const char* data_ = nullptr;
+  qint64 size_ = 0;
+};
+
+}  // namespace kestrava::tools

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kestrava::tools {
+
+// An output file that appears at its name only when it is complete. The data goes to a
+// temporary file beside the target; commit() renames it over the target (replacing an old
+// file). Until then any failure, an exception or a SIGINT, SIGTERM or SIGHUP, removes the
+// temporary file and also an older file at the target name: the program judges a run by
+// whether the output exists, so a stale file must not pass for a new one.
+class PendingOutput {
+ public:
+  // `target` as given on the command line. Throws a ToolError when the folder cannot take it.
+  explicit PendingOutput(const QString& target);
+  ~PendingOutput();
+  PendingOutput(const PendingOutput&) = delete;
+  PendingOutput& operator=(const PendingOutput&) = delete;
+
+  const QString& target() const { return target_; }
+  const QString& tempPath() const { return temp_; }
+  // Writes `bytes` into the temporary file.
+  void write(const QByteArray& bytes);
+  void commit();
+
+ private:
+  QString target_;
+  QString temp_;
+  bool committed_ = false;
+};
+
+}  // namespace kestrava::tools

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "toolcore/Av.h"
+#include "toolcore/LinkerFile.h"
+
+namespace kestrava::tools {
+
+// One subtitle picture on the video frame: four colours, entry 0 transparent.
+struct SubPicture {
+  std::int64_t startMs = 0;
+  std::int64_t endMs = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height values 0 to 3, top row first
+  Palette4 palette{};
+};
+
+// XSUB wants an even place and size, and players drop pictures that leave the frame. Pads
+// with transparent pixels (a column or row before an odd x or y, after an odd width or
+// height; the picture itself is never cut), then cuts what lies past the frame's right and
+// bottom edges. False when nothing of the picture lies on the frame.
+bool fitToFrame(SubPicture& pic, int frameWidth, int frameHeight);
+
+// PALMODE1: PAL to NTSC conversion keeps the middle 480 of the 576 lines, so a picture on a
+// PAL frame is moved up or down, unchanged, into lines 48 to 527 (as far as it fits).
+void moveIntoNtscBand(SubPicture& pic);
+inline constexpr int kNtscBandTop = 48;
+inline constexpr int kNtscBandBottom = 528;  // first line below the band
+
+// The text header every XSUB packet starts with: "[HH:MM:SS.mmm-HH:MM:SS.mmm]".
+inline constexpr int kXsubTimeHeaderSize = 27;
+// Times, sizes, places, field length and the four palette entries.
+inline constexpr int kXsubHeaderSize = 27 + 7 * 2 + 4 * 3;
+struct XsubTimes {
+  std::int64_t startMs = 0;
+  std::int64_t endMs = 0;
+};
+// The show and hide time a packet carries; nullopt when its header is not one.
+std::optional<XsubTimes> readXsubTimes(const QByteArray& packet);
+
+// Packs pictures into XSUB (DXSB) packets with libavcodec's encoder.
+class XsubEncoder {
+ public:
+  XsubEncoder(int frameWidth, int frameHeight);
+  ~XsubEncoder();
+  XsubEncoder(const XsubEncoder&) = delete;
+  XsubEncoder& operator=(const XsubEncoder&) = delete;
+  // `pic` must be fitted (even place and size). `where` names the input for messages.
+  QByteArray encode(const SubPicture& pic, const QString& where);
+
+ private:
+  CodecContextPtr ctx_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace kestrava::tools

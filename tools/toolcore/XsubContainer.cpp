@@ -1,0 +1,73 @@
+#include "toolcore/XsubContainer.h"
+
+#include <QtEndian>
+
+#include "toolcore/LinkerFile.h"
+#include "toolcore/MappedFile.h"
+#include "toolcore/ToolError.h"
+#include "toolcore/Xsub.h"
+
+namespace kestrava::tools {
+namespace {
+
+void put16(QByteArray& out, std::uint16_t v) {
+  char b[2];
+  qToLittleEndian(v, b);
+  out.append(b, 2);
+}
+void put32(QByteArray& out, std::uint32_t v) {
+  char b[4];
+  qToLittleEndian(v, b);
+  out.append(b, 4);
+}
+
+}  // namespace
+
+QByteArray serializeXsubStream(const XsubStream& stream) {
+  QByteArray out;
+  out.append(kXsubMagic, 4);
+  put16(out, 1);
+  put16(out, std::uint16_t(stream.frameWidth));
+  put16(out, std::uint16_t(stream.frameHeight));
+  put16(out, 0);
+  put32(out, std::uint32_t(stream.packets.size()));
+  for (const QByteArray& p : stream.packets) {
+    put32(out, std::uint32_t(p.size()));
+    out.append(p);
+  }
+  return out;
+}
+
+XsubStream readXsubStream(const QString& path) {
+  XsubStream stream;
+  const auto file = MappedFile::open(path, "the XSUB stream");
+  stream.storage = file;
+  const QByteArray b = QByteArray::fromRawData(file->data() ? file->data() : "", file->size());
+  if (b.size() < kXsubContainerHeader || !b.startsWith(kXsubMagic)) {
+    throw ToolError(path, "not a \".xsub\" file (it does not start with \"KXSB\")");
+  }
+  const char* d = b.constData();
+  const int version = qFromLittleEndian<std::uint16_t>(d + 4);
+  if (version != 1) throw ToolError(path, QString("\".xsub\" version %1 is not known").arg(version));
+  stream.frameWidth = qFromLittleEndian<std::uint16_t>(d + 6);
+  stream.frameHeight = qFromLittleEndian<std::uint16_t>(d + 8);
+  const std::uint32_t count = qFromLittleEndian<std::uint32_t>(d + 12);
+  qsizetype at = kXsubContainerHeader;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const QString where = QString("%1 (record %2)").arg(path).arg(i + 1);
+    if (b.size() - at < 4) throw ToolError(where, "the file is cut short");
+    const std::uint32_t size = qFromLittleEndian<std::uint32_t>(d + at);
+    at += 4;
+    if (std::uint64_t(b.size() - at) < size) throw ToolError(where, "the file is cut short");
+    QByteArray packet = QByteArray::fromRawData(d + at, size);
+    at += size;
+    if (packet.size() < kXsubHeaderSize || !readXsubTimes(packet)) {
+      throw ToolError(where, "the record is not an XSUB packet (its time header is missing)");
+    }
+    stream.packets.push_back(std::move(packet));
+  }
+  if (at != b.size()) throw ToolError(path, "there are bytes after the last record");
+  return stream;
+}
+
+}  // namespace kestrava::tools

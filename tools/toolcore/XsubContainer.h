@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace kestrava::tools {
+
+// Our ".xsub" file: the XSUB packets of one subtitle stream, each exactly as it is stored in
+// an AVI chunk, in the order of their show times. All numbers little-endian:
+//   0  4  "KXSB"
+//   4  2  version, 1
+//   6  2  frame width the places refer to
+//   8  2  frame height
+//  10  2  0
+//  12  4  number of records
+//  16     records: a 4-byte length, then that many bytes of one complete packet
+struct XsubStream {
+  int frameWidth = 0;
+  int frameHeight = 0;
+  std::vector<QByteArray> packets;
+  // A stream read from a file keeps the file mapped here and its packets point into it:
+  // keep `storage`, or a copy of it, alive as long as the packets are used.
+  std::shared_ptr<const void> storage;
+};
+
+inline constexpr char kXsubMagic[] = "KXSB";
+inline constexpr int kXsubContainerHeader = 16;
+
+QByteArray serializeXsubStream(const XsubStream& stream);
+// Reads a ".xsub" file; a ToolError naming the file and the record when it is not one.
+// The packets point into the returned stream's `storage`.
+XsubStream readXsubStream(const QString& path);
+
+}  // namespace kestrava::tools
