@@ -1,0 +1,175 @@
+// kestrava-batch divxmux.bat
+//
+// Runs the batch file the program writes, on Linux, without a shell: each line is echoed
+// ("<folder>><line>"), carried out and awaited before the next. tools/README.md has the rules.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include "batchrun/BatchLine.h"
+#include "platform/TextFile.h"
+
+using kestrava::tools::BatchLine;
+
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+volatile pid_t gChild = 0;
+
+void onStop(int sig) {
+  gStopSignal = sig;
+  if (gChild > 0) ::kill(gChild, SIGTERM);
+}
+
+void installStopHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = onStop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a pause waiting for a key must wake up
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void say(const QString& text) {
+  std::fputs((text + '\n').toLocal8Bit().constData(), stdout);
+  std::fflush(stdout);
+}
+
+void complain(const QString& text) {
+  std::fflush(stdout);
+  std::fputs(("kestrava-batch: " + text + '\n').toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+}
+
+// "pause" waits for one key, as cmd.exe does, but only when someone can press one.
+void pause() {
+  if (!::isatty(STDIN_FILENO)) return;
+  std::fputs("Press any key to continue . . . ", stdout);
+  std::fflush(stdout);
+  termios old {};
+  const bool raw = ::tcgetattr(STDIN_FILENO, &old) == 0;
+  if (raw) {
+    termios t = old;
+    t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  }
+  char key = 0;
+  while (!gStopSignal && ::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  }
+  if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+// The file of that name in the current folder, compared without regard to case, as the
+// program's batch file names its tools ("divxmux.exe" for the staged "DivXMux.exe").
+QString findProgram(const QString& name) {
+  const QDir here = QDir::current();
+  if (QFileInfo(here.filePath(name)).isFile()) return here.absoluteFilePath(name);
+  const QStringList entries = here.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& entry : entries) {
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return here.absoluteFilePath(entry);
+  }
+  return {};
+}
+
+// Runs one program and waits for it; its exit code, or -1 when it could not run.
+int runProgram(const QStringList& words) {
+  const QString& name = words.first();
+  if (name.contains('/')) {
+    complain(QString("\"%1\": programs are run only from the current folder").arg(name));
+    return -1;
+  }
+  const QString program = findProgram(name);
+  if (program.isEmpty()) {
+    complain(QString("\"%1\" is not a program in %2").arg(name, QDir::currentPath()));
+    return -1;
+  }
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(words.mid(1));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+#ifdef __linux__
+  // Should the runner itself be killed outright, its child goes with it.
+  process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    complain(QString("cannot start %1 (%2)").arg(program, process.errorString()));
+    return -1;
+  }
+  gChild = pid_t(process.processId());
+  if (gStopSignal) ::kill(gChild, SIGTERM);
+  process.waitForFinished(-1);
+  gChild = 0;
+  if (process.exitStatus() != QProcess::NormalExit) return 128 + 15;
+  return process.exitCode();
+}
+
+int run(const QString& batchPath) {
+  QFile file(batchPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    complain(QString("cannot read %1 (%2)").arg(batchPath, file.errorString()));
+    return 2;
+  }
+  const QStringList lines = kestrava::splitLines(kestrava::decodeText(file.readAll()));
+  int result = 0;
+  bool failed = false;
+  for (const QString& text : lines) {
+    if (gStopSignal) break;
+    const BatchLine line = kestrava::tools::parseBatchLine(text);
+    if (line.kind == BatchLine::Kind::Nothing) continue;
+    say(QDir::toNativeSeparators(QDir::currentPath()) + '>' + text.trimmed());
+    switch (line.kind) {
+      case BatchLine::Kind::Nothing:
+        break;
+      case BatchLine::Kind::ChangeFolder:
+        if (line.words.size() != 1) {
+          complain("cd takes one folder; the rest of the batch file is not run");
+          return 1;
+        }
+        if (!QDir::setCurrent(line.words.first())) {
+          // Every later line names its programs and files relative to that folder.
+          complain(QString("cannot change to the folder %1; the rest of the batch file is not run")
+                       .arg(line.words.first()));
+          return 1;
+        }
+        break;
+      case BatchLine::Kind::Pause:
+        pause();
+        break;
+      case BatchLine::Kind::Run: {
+        const int code = runProgram(line.words);
+        if (code < 0) failed = true;
+        else result = code;
+        break;
+      }
+    }
+  }
+  if (gStopSignal) return 128 + gStopSignal;
+  return failed ? 1 : result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  installStopHandlers();
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() != 2) {
+    complain("usage: kestrava-batch divxmux.bat");
+    return 2;
+  }
+  return run(args[1]);
+}
