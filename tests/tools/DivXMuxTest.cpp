@@ -1,0 +1,408 @@
+// DivXMux.exe (and bmptoxsub.exe before it) run the way the program's batch file runs them,
+// through the batch runner; the ".divx" they leave is read back with ffprobe, ffmpeg and
+// libavformat/libavcodec.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include "BadInput.h"
+#include "TestSupport.h"
+#include "ToolFixtures.h"
+
+namespace kestrava::test {
+namespace {
+
+const std::array<std::uint32_t, 3> kColours{0xFFFFFF, 0x000000, 0x464646};
+const std::array<std::uint32_t, 4> kBmpToXSubPalette{0x0000FF, 0xFFFFFF, 0x000000, 0x464646};
+const std::array<std::uint32_t, 4> kDivXMuxPalette{0x000000, 0xFFFFFF, 0x000000, 0x464646};
+const Colours16 kBmpColours = subtitlePalette(0xFF0000, 0xFFFFFF, 0x000000, 0x464646);
+
+// A program folder with blanks in its path, its "tmp", and an AVI beside which the output goes.
+struct Scene {
+  TempProgramFolder dir;
+  QString tmp = dir.file("Kestrava folder/tmp");
+  QString avi;
+  int width, height;
+  QString rate;
+
+  explicit Scene(int w = 720, int h = 576, QString r = "25", QStringList extra = {})
+      : width(w), height(h), rate(std::move(r)) {
+    QDir().mkpath(tmp);
+    AviFixture fx;
+    fx.width = w;
+    fx.height = h;
+    fx.rate = rate;
+    fx.extraArgs = extra.isEmpty() ? QStringList{"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"}
+                                   : extra;
+    QString error;
+    const auto made = makeAvi(dir.file("My Films/the movie.avi"), fx, &error);
+    EXPECT_TRUE(made.has_value()) << error.toStdString();
+    avi = made.value_or(QString());
+  }
+  QString output() const { return dir.file("My Films/the movie.divx"); }
+
+  // Writes "divxmux.bat" line by line as the program does (the drive line is empty on Linux)
+  // and runs it with the batch runner.
+  ProcessResult runBatch(const QStringList& toolLines) const {
+    stageTools(tmp);
+    QStringList lines{"", QString("cd \"%1\"").arg(tmp)};
+    lines << toolLines << "pause";
+    writeFile(QDir(tmp).filePath("divxmux.bat"), (lines.join("\r\n") + "\r\n").toUtf8());
+    return runProgram(toolPath("kestrava-batch"), {QDir(tmp).filePath("divxmux.bat")}, dir.path());
+  }
+};
+
+// The subtitles of two tabs for a clip of three seconds.
+std::vector<TestSubtitle> tabSubtitles(int tab) {
+  if (tab == 0) {
+    return {makeSubtitle(0, 1, 300, 52, "00:00:00.500", "00:00:01.200", 210, 500, 11),
+            makeSubtitle(0, 2, 123, 27, "00:00:01.020", "00:00:01.900", 301, 441, 12),
+            makeSubtitle(0, 3, 708, 52, "00:00:02.000", "00:00:02.900", 6, 535, 13)};
+  }
+  return {makeSubtitle(1, 1, 200, 26, "00:00:00.000", "00:00:00.600", 260, 40, 21),
+          makeSubtitle(1, 2, 250, 52, "00:00:01.500", "00:00:02.500", 235, 60, 22)};
+}
+
+// Every subtitle packet of `stream` decodes to the picture and times of its linker entry,
+// in show-time order.
+void expectStreamShows(const ReadFile& file, int stream, std::vector<TestSubtitle> want,
+                       const std::array<std::uint32_t, 4>& palette, int frameW, int frameH) {
+  std::stable_sort(want.begin(), want.end(),
+                   [](const TestSubtitle& a, const TestSubtitle& b) { return toMs(a.show) < toMs(b.show); });
+  std::vector<DecodedXsub> got;
+  for (const FilePacket& p : file.packets) {
+    if (p.stream != stream || p.data.isEmpty()) continue;
+    auto d = decodeXsub(p.data);
+    ASSERT_TRUE(d.has_value()) << "libavcodec cannot decode a packet of stream " << stream;
+    got.push_back(*d);
+  }
+  ASSERT_EQ(got.size(), want.size()) << "stream " << stream;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(want[i].bitmap.toStdString());
+    EXPECT_EQ(got[i].startMs, toMs(want[i].show));
+    EXPECT_EQ(got[i].endMs, toMs(want[i].hide));
+    const QString diff = canvasDifference(canvasOf(got[i], frameW, frameH), expectedCanvas(want[i], palette, frameW, frameH));
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+  }
+}
+
+// Each subtitle chunk stands before the video frame on screen at its show time, and after
+// the frame before that one.
+void expectChunksBeforeTheirFrames(const ReadFile& file) {
+  ASSERT_GE(file.videoStream, 0);
+  const auto tb = file.timeBases[file.videoStream];
+  int checked = 0;
+  for (std::size_t i = 0; i < file.packets.size(); ++i) {
+    const FilePacket& p = file.packets[i];
+    if (file.types[p.stream] != 3 /* AVMEDIA_TYPE_SUBTITLE */ || p.data.isEmpty()) continue;
+    const auto d = decodeXsub(p.data);
+    ASSERT_TRUE(d.has_value());
+    const std::int64_t frame = d->startMs * tb[1] / (std::int64_t(tb[0]) * 1000);
+    std::int64_t before = -1, after = -1;
+    for (std::size_t j = i; j-- > 0;) {
+      if (file.packets[j].stream == file.videoStream) {
+        before = file.packets[j].dts;
+        break;
+      }
+    }
+    for (std::size_t j = i + 1; j < file.packets.size(); ++j) {
+      if (file.packets[j].stream == file.videoStream) {
+        after = file.packets[j].dts;
+        break;
+      }
+    }
+    EXPECT_EQ(after, frame) << "subtitle at " << d->startMs << " ms";
+    EXPECT_LT(before, frame) << "subtitle at " << d->startMs << " ms";
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The stream headers of the copied video and audio say what the input's say: the same
+// frame counts and durations (a wrong audio sample size would make players see a few seconds).
+void expectSameHeaders(const QJsonArray& input, const QJsonArray& output) {
+  for (int i = 0; i < 2; ++i) {
+    for (const char* key : {"codec_name", "nb_frames", "duration", "time_base", "sample_rate", "width"}) {
+      EXPECT_EQ(output[i].toObject().value(key), input[i].toObject().value(key)) << "stream " << i << " " << key;
+    }
+  }
+}
+
+QString titleOf(const QJsonArray& streams, int i) {
+  return streams[i].toObject().value("tags").toObject().value("title").toString();
+}
+
+// Two tabs packed with bmptoxsub.exe and muxed, as the program's batch file does it.
+struct MadeDivx {
+  std::vector<TestSubtitle> tab0 = tabSubtitles(0), tab1 = tabSubtitles(1);
+};
+MadeDivx makeDivxWithTwoTabs(const Scene& s) {
+  MadeDivx m;
+  writeBitmaps(s.tmp, m.tab0, kBmpColours);
+  writeBitmaps(s.tmp, m.tab1, kBmpColours);
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), bmpToXSubLinker("PAL", kColours, m.tab0));
+  writeFile(QDir(s.tmp).filePath("linkerfile1.txt"), bmpToXSubLinker("PAL", kColours, m.tab1));
+  const ProcessResult r = s.runBatch(
+      {"bmptoxsub.exe linkerfile0.txt aXsub0.xsub", "bmptoxsub.exe linkerfile1.txt aXsub1.xsub",
+       QString("divxmux.exe -v (Video) \"%1\" -a #1 (Audio 1) \"%1\" -s (Subtitle - en;02) aXsub0.xsub "
+               "-s (Subtitle - de;03) aXsub1.xsub -o \"%2\"")
+           .arg(s.avi, s.output())});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+  return m;
+}
+
+TEST(DivXMux, BmpToXSubMethodGivesTheStreamsSubtitlesAndUntouchedVideoAndAudio) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  const MadeDivx m = makeDivxWithTwoTabs(s);
+  ASSERT_TRUE(QFileInfo::exists(s.output()));
+  EXPECT_TRUE(leftoverTemporaries(QFileInfo(s.output()).absolutePath()).isEmpty());
+
+  const QJsonArray streams = probeStreams(s.output());
+  ASSERT_EQ(streams.size(), 4);
+  const char* types[] = {"video", "audio", "subtitle", "subtitle"};
+  const char* titles[] = {"Video", "Audio 1", "Subtitle - en;02", "Subtitle - de;03"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(streams[i].toObject().value("codec_type").toString(), types[i]);
+    EXPECT_EQ(titleOf(streams, i), titles[i]);
+  }
+  EXPECT_EQ(streams[2].toObject().value("codec_name").toString(), "xsub");
+  EXPECT_EQ(streams[3].toObject().value("codec_name").toString(), "xsub");
+
+  EXPECT_EQ(frameMd5(s.output()), frameMd5(s.avi));
+  expectSameHeaders(probeStreams(s.avi), streams);
+  const QList<QByteArray> handlers = streamHandlers(s.output());
+  ASSERT_EQ(handlers.size(), 4);
+  EXPECT_EQ(handlers[2], "divx");
+  EXPECT_EQ(handlers[3], "divx");
+
+  const ReadFile file = readWithLibav(s.output());
+  expectStreamShows(file, 2, m.tab0, kBmpToXSubPalette, 720, 576);
+  expectStreamShows(file, 3, m.tab1, kBmpToXSubPalette, 720, 576);
+  expectChunksBeforeTheirFrames(file);
+}
+
+TEST(DivXMux, DivXMuxOnlyLinkerFileAtNtscFilmRateReplacesAnOldOutput) {
+  Scene s(640, 480, "30000/1001");
+  ASSERT_FALSE(s.avi.isEmpty());
+  writeFile(s.output(), "an output of an earlier run");
+  std::vector<TestSubtitle> subs{makeSubtitle(0, 1, 300, 52, "00:00:00.400", "00:00:01.000", 170, 380, 31),
+                                 makeSubtitle(0, 2, 100, 27, "00:00:01.234", "00:00:02.000", 600, 401, 32),
+                                 makeSubtitle(0, 3, 101, 53, "00:00:02.500", "00:00:02.900", 7, 9, 33)};
+  writeBitmaps(s.tmp, subs, kBmpColours);
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), divxMuxLinker(kColours, subs));
+  const ProcessResult r = s.runBatch({QString("divxmux.exe -v (Video) \"%1\" -a #1 (Audio 1) \"%1\" "
+                                              "-s (Subtitle - en;02) linkerfile0.txt -o \"%2\"")
+                                          .arg(s.avi, s.output())});
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+
+  const QJsonArray streams = probeStreams(s.output());
+  ASSERT_EQ(streams.size(), 3);
+  EXPECT_EQ(streams[2].toObject().value("codec_name").toString(), "xsub");
+  EXPECT_EQ(titleOf(streams, 2), "Subtitle - en;02");
+  EXPECT_EQ(frameMd5(s.output()), frameMd5(s.avi));
+  expectSameHeaders(probeStreams(s.avi), streams);
+  const ReadFile file = readWithLibav(s.output());
+  // The second picture reaches past the right edge of the 640 frame and is cut there.
+  expectStreamShows(file, 2, subs, kDivXMuxPalette, 640, 480);
+  expectChunksBeforeTheirFrames(file);
+  EXPECT_TRUE(leftoverTemporaries(QFileInfo(s.output()).absolutePath()).isEmpty());
+}
+
+TEST(DivXMux, ADivxGivenBackAsInputKeepsItsSubtitles) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  makeDivxWithTwoTabs(s);
+  const QString again = s.dir.file("My Films/the movie_.divx");
+  const ProcessResult r = runProgram(
+      toolPath("DivXMux.exe"), {"-v", "(Video)", s.output(), "-a", "#1", "(Audio 1)", s.output(), "-s", "#1",
+                                "(Subtitle - en;02)", s.output(), "-s", "#2", "(Subtitle - de;03)", s.output(), "-o", again});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+  const ReadFile first = readWithLibav(s.output()), second = readWithLibav(again);
+  for (int stream : {2, 3}) {
+    std::vector<QByteArray> a, b;
+    for (const FilePacket& p : first.packets) {
+      if (p.stream == stream) a.push_back(p.data);
+    }
+    for (const FilePacket& p : second.packets) {
+      if (p.stream == stream) b.push_back(p.data);
+    }
+    EXPECT_EQ(a, b) << "stream " << stream;
+    EXPECT_FALSE(b.empty());
+  }
+  expectChunksBeforeTheirFrames(second);
+  EXPECT_EQ(frameMd5(again), frameMd5(s.avi));
+  const QList<QByteArray> handlers = streamHandlers(again);
+  ASSERT_EQ(handlers.size(), 4);
+  EXPECT_EQ(handlers[2], "divx");
+  EXPECT_EQ(handlers[3], "divx");
+  EXPECT_EQ(titleOf(probeStreams(again), 3), "Subtitle - de;03");
+}
+
+TEST(DivXMux, VobSubPairBecomesAnXsubStream) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  const MadeDivx m = makeDivxWithTwoTabs(s);
+  // A bitmap source turned into DVD subpictures by ffmpeg; the ".idx" beside them is written
+  // here, with the palette the subpictures were made in and their show times and places.
+  const QString sub = s.dir.file("Subs/the movie.sub"), idx = s.dir.file("Subs/the movie.idx");
+  QDir().mkpath(QFileInfo(sub).absolutePath());
+  const QString palette = "0000ff, ffffff, 000000, 464646, 040404, 050505, 060606, 070707, 080808, 090909, 0a0a0a, "
+                          "0b0b0b, 0c0c0c, 0d0d0d, 0e0e0e, 0f0f0f";
+  const ProcessResult made = runProgram("ffmpeg", {"-v", "error", "-y", "-i", s.output(), "-map", "0:s:0", "-c:s", "dvdsub",
+                                                   "-palette", QString(palette).remove(' '), "-f", "vob", sub});
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  const ReadFile subs = readWithLibav(sub);
+  ASSERT_EQ(subs.packets.size(), m.tab0.size());
+  QStringList lines{"# VobSub index file, v7 (do not modify this line!)", "size: 720x576", "palette: " + palette, "",
+                    "id: fr, index: 0"};
+  for (std::size_t i = 0; i < m.tab0.size(); ++i) {
+    const std::int64_t ms = toMs(m.tab0[i].show);
+    lines << QString("timestamp: %1:%2:%3:%4, filepos: %5")
+                 .arg(ms / 3600000, 2, 10, QChar('0'))
+                 .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+                 .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+                 .arg(ms % 1000, 3, 10, QChar('0'))
+                 .arg(subs.packets[i].pos / 2048 * 2048, 9, 16, QChar('0'));
+  }
+  writeFile(idx, (lines.join("\n") + "\n").toUtf8());
+
+  const QString out = s.dir.file("My Films/from idx.divx");
+  const ProcessResult r =
+      runProgram(toolPath("DivXMux.exe"), {"-v", "(Video)", s.avi, "-s", "(Subtitle - fr;02)", idx, "-o", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonArray streams = probeStreams(out);
+  ASSERT_EQ(streams.size(), 2);
+  EXPECT_EQ(streams[1].toObject().value("codec_name").toString(), "xsub");
+  EXPECT_EQ(titleOf(streams, 1), "Subtitle - fr;02");
+
+  const ReadFile file = readWithLibav(out);
+  std::vector<DecodedXsub> got;
+  for (const FilePacket& p : file.packets) {
+    if (p.stream == 1) got.push_back(decodeXsub(p.data).value_or(DecodedXsub{}));
+  }
+  ASSERT_EQ(got.size(), m.tab0.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(m.tab0[i].bitmap.toStdString());
+    EXPECT_EQ(got[i].startMs, toMs(m.tab0[i].show));
+    // DVD subpictures count their display time in steps of 1024/90000 s.
+    EXPECT_NEAR(double(got[i].endMs), double(toMs(m.tab0[i].hide)), 12.0);
+    const QString diff = canvasDifference(canvasOf(got[i], 720, 576), expectedCanvas(m.tab0[i], kBmpToXSubPalette, 720, 576));
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+  }
+  expectChunksBeforeTheirFrames(file);
+}
+
+TEST(DivXMux, StreamsFollowTheCommandLineAndNamesMayArriveSplit) {
+  Scene s(720, 576, "25",
+          {"-map", "0:v", "-map", "1:a", "-map", "1:a", "-b:a:1", "128k", "-metadata:s:a:1", "title=Audio 2"});
+  ASSERT_FALSE(s.avi.isEmpty());
+  std::vector<TestSubtitle> subs{makeSubtitle(0, 1, 100, 26, "00:00:01.000", "00:00:02.000", 300, 500, 41)};
+  writeBitmaps(s.tmp, subs, kBmpColours);
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), divxMuxLinker(kColours, subs));
+  // cmd.exe hands a parenthesised name over split at its blanks; it must read the same.
+  const ProcessResult r = runProgram(
+      toolPath("DivXMux.exe"),
+      {"-s", "(Subtitle", "-", "en;02)", "linkerfile0.txt", "-a", "#2", "()", s.avi, "-V", "(Video)", s.avi, "-o", s.output()},
+      s.tmp);
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonArray streams = probeStreams(s.output());
+  ASSERT_EQ(streams.size(), 3);
+  EXPECT_EQ(streams[0].toObject().value("codec_type").toString(), "video");
+  EXPECT_EQ(streams[1].toObject().value("codec_type").toString(), "subtitle");
+  EXPECT_EQ(titleOf(streams, 1), "Subtitle - en;02");
+  EXPECT_EQ(streams[2].toObject().value("codec_type").toString(), "audio");
+  EXPECT_FALSE(streams[2].toObject().value("tags").toObject().contains("title")) << "an empty name writes none";
+  EXPECT_EQ(frameMd5(s.output()), frameMd5(s.avi, {"0:v", "0:a:1"}));
+  EXPECT_NE(frameMd5(s.output()), frameMd5(s.avi, {"0:v", "0:a:0"}));
+}
+
+TEST(DivXMux, AudioFromAnotherAviIsCopiedBesideTheVideo) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  AviFixture small;
+  small.width = 320;
+  small.height = 240;
+  const auto other = makeAvi(s.dir.file("My Films/other.avi"), small);
+  ASSERT_TRUE(other.has_value());
+  const ProcessResult r = runProgram(toolPath("DivXMux.exe"), {"-v", "(Video)", s.avi, "-a", "#1", "(Other)", *other, "-a",
+                                                               "#1", "(Audio 1)", s.avi, "-o", s.output()});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonArray streams = probeStreams(s.output());
+  ASSERT_EQ(streams.size(), 3);
+  EXPECT_EQ(titleOf(streams, 1), "Other");
+  EXPECT_EQ(titleOf(streams, 2), "Audio 1");
+  EXPECT_EQ(frameMd5(s.output(), {"0:v"}), frameMd5(s.avi, {"0:v"}));
+  EXPECT_EQ(frameMd5(s.output(), {"0:a:0"}), frameMd5(*other, {"0:a"}));
+  EXPECT_EQ(frameMd5(s.output(), {"0:a:1"}), frameMd5(s.avi, {"0:a"}));
+}
+
+TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
+  auto mux = [](QStringList more) {
+    QStringList a{"-v", "(Video)", "{avi}", "-a", "#1", "(Audio 1)", "{avi}"};
+    return a + more + QStringList{"-o", "out.divx"};
+  };
+  // A ".xsub" cut in its first record: header, then a length that runs past the end.
+  const QByteArray cutXsub = QByteArray::fromHex("4b5853420100d00240020000010000005000000000");
+  runBadCases({
+      {"unknown switch", "DivXMux.exe", nullptr, mux({"-x", "foo"}), 2, {"argument 8: unknown switch \"-x\""}, "out.divx", false},
+      {"audio stream the file does not have", "DivXMux.exe", nullptr,
+       {"-v", "(Video)", "{avi}", "-a", "#3", "(Audio 3)", "{avi}", "-o", "out.divx"}, 1,
+       {"the movie.avi (argument 4): there is no audio stream #3; the file has 1"}, "out.divx", true},
+      {"subtitle stream the file does not have", "DivXMux.exe", nullptr, mux({"-s", "#1", "(Subtitle)", "{avi}"}), 1,
+       {"the movie.avi (argument 8): there is no subtitle stream #1; the file has 0"}, "out.divx", true},
+      {"input that is not an AVI", "DivXMux.exe", [](const CaseFolder& f) { f.write("notes.avi", "just some text\r\n"); },
+       {"-v", "(Video)", "notes.avi", "-o", "out.divx"}, 1, {"notes.avi (argument 1): not an AVI file"}, "out.divx", true},
+      {"RIFF that is not an AVI", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("sound.avi", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20) + QByteArray(24, '\0')); },
+       {"-v", "(Video)", "sound.avi", "-o", "out.divx"}, 1, {"sound.avi (argument 1): not an AVI file"}, "out.divx", true},
+      {"missing AVI", "DivXMux.exe", nullptr, {"-v", "(Video)", "gone.avi", "-o", "out.divx"}, 1,
+       {"gone.avi (argument 1): cannot read the AVI file (No such file or directory)"}, "out.divx", true},
+      {"linker file with a missing bitmap", "DivXMux.exe", [](const CaseFolder& f) { QFile::remove(f.file("bmp00001.bmp")); },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
+       {"bmp00001.bmp (linkerfile1.txt:7): cannot read the bitmap"}, "out.divx", true},
+      {"linker file line that is no entry", "DivXMux.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 8, "00:00:02.000 00:00:03.000 bmp00002.bmp 100 500 139 525"); },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
+       {"linkerfile1.txt:8: expected \"show hide bitmap (x1 y1 x2 y2)\""}, "out.divx", true},
+      {"linker file time that does not parse", "DivXMux.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:01.000 00:61:00.000 bmp00001.bmp (100 500 139 525)"); },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
+       {"linkerfile1.txt:7: the hide time \"00:61:00.000\" is not a time"}, "out.divx", true},
+      {"linker file entry ending before it starts", "DivXMux.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:03.000 00:00:01.000 bmp00001.bmp (100 500 139 525)"); },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
+       {"linkerfile1.txt:7: the hide time 00:00:01.000 is before the show time 00:00:03.000"}, "out.divx", true},
+      {"linker file with a one-bit bitmap", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("bmp00002.bmp", makeBmpWithBits(40, 26, 1)); },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
+       {"bmp00002.bmp (linkerfile1.txt:8): not a four-bit BMP (1 bits per pixel)"}, "out.divx", true},
+      {"missing .xsub", "DivXMux.exe", nullptr, mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
+       {"aXsub0.xsub: cannot read the XSUB stream"}, "out.divx", true},
+      {".xsub that is not one", "DivXMux.exe", [](const CaseFolder& f) { f.write("aXsub0.xsub", "[00:00:01.000-00:00:02.000]"); },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1, {"aXsub0.xsub: not a \".xsub\" file"}, "out.divx", true},
+      {".xsub cut short", "DivXMux.exe", [=](const CaseFolder& f) { f.write("aXsub0.xsub", cutXsub); },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1, {"aXsub0.xsub (record 1): the file is cut short"}, "out.divx", true},
+      {".idx without its .sub", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("movie.idx", "# VobSub index file, v7 (do not modify this line!)\nsize: 720x576\n"); },
+       mux({"-s", "(Subtitle - en;02)", "movie.idx"}), 1, {"movie.sub: cannot read the subpictures of movie.idx"},
+       "out.divx", true},
+      {"no output", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}"}, 2, {"no output"}, "out.divx", false},
+      {"no video", "DivXMux.exe", nullptr, {"-a", "#1", "()", "{avi}", "-o", "out.divx"}, 2, {"no video stream"}, "out.divx", false},
+      {"output is an input", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}", "-o", "{avi}"}, 2,
+       {"argument 1: the output would replace this input file"}, "out.divx", false},
+      {"name without parentheses", "DivXMux.exe", nullptr, {"-v", "Video", "{avi}", "-o", "out.divx"}, 2,
+       {"argument 2: -v needs a stream name in parentheses, not \"Video\""}, "out.divx", false},
+      {"stream number missing", "DivXMux.exe", nullptr, {"-v", "()", "{avi}", "-a", "(Audio)", "{avi}", "-o", "out.divx"}, 2,
+       {"argument 5: -a needs a stream number such as #1"}, "out.divx", false},
+      {"name never closed", "DivXMux.exe", nullptr, {"-v", "(Video", "{avi}", "-o", "out.divx"}, 2,
+       {"argument 2: the stream name"}, "out.divx", false},
+  });
+}
+
+}  // namespace
+}  // namespace kestrava::test
