@@ -329,9 +329,12 @@ void Muxer::run() {
   std::stable_sort(chunks_.begin(), chunks_.end(),
                    [](const SubChunk& a, const SubChunk& b) { return a.startMs < b.startMs; });
   for (auto& in : inputs_) {
+    bool feedsOutput = false;
     for (unsigned i = 0; i < in->fmt->nb_streams; ++i) {
       if (in->targets[i].empty()) in->fmt->streams[i]->discard = AVDISCARD_ALL;
+      else feedsOutput = true;
     }
+    in->eof = !feedsOutput;  // a file named only for its XSUB streams was read already
   }
 
   if (const int err = avio_open(&out_->pb, tempUrl.constData(), AVIO_FLAG_WRITE); err < 0) {
