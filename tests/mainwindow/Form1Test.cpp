@@ -20,10 +20,12 @@
 #include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
 #include "lang/LangDoc.h"
+#include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/ModalDialogs.h"
+#include "mainwindow/widgets/RenderStrip.h"
 #include "platform/UiService.h"
 #include "settings/Options.h"
 
@@ -527,6 +529,58 @@ TEST_F(Form1Test, StreamPanelHangsUnderAviInfoWhileTheButtonIsDown) {
   QTest::mouseClick(f.ListView1[0]->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_TRUE(panel.isHidden());
   EXPECT_FALSE(aviInfo->isChecked());
+}
+
+// The render surface and the subtitle bitmap take the active tab's font and colour labels and
+// the saved background colour; the strip sits centred above the status line and a taller font
+// moves the bottom of the preview up.
+TEST_F(Form1Test, RenderSurfaceAndSubtitleBitmapFollowTheActiveTab) {
+  putSetting("ShowWelcome", "0");
+  putSetting("UseBmpToXSub", "0");
+  putSetting("BackColor", QString::number(rgbColor(0, 128, 0)));
+  putSetting("Color1R0", "250");
+  putSetting("Color1G0", "240");
+  putSetting("Color1B0", "230");
+  putSetting("FontSize1", "40");
+  Form1& f = start();
+  f.resize(700, 560);
+  QCoreApplication::processEvents();
+  const RenderSurface& surface = f.Picture1->surface();
+  const auto evenHeight = [&](int lines) {
+    const int height = lines * surface.TextHeight(u"Ag ") + 25;
+    return height + height % 2;
+  };
+  EXPECT_EQ(surface.Font().Name, "Arial");
+  EXPECT_DOUBLE_EQ(surface.Font().Size, 22);
+  EXPECT_EQ(surface.Width(), 640);
+  EXPECT_EQ(surface.Height(), evenHeight(2));
+  EXPECT_EQ(SubDib.Width(), 640);
+  EXPECT_EQ(SubDib.Height(), surface.Height());
+  EXPECT_EQ(SubDib.BPP(), 4);
+  EXPECT_EQ(f.Picture1->size(), QSize(640, surface.Height()));
+  std::vector<RgbQuad> palette(16);
+  SubDib.GetPalette(palette);
+  EXPECT_EQ(palette[0], (RgbQuad{0, 128, 0, 0}));
+  EXPECT_EQ(palette[1], (RgbQuad{230, 240, 250, 0}));
+  EXPECT_EQ(palette[2], (RgbQuad{0, 0, 0, 0}));
+  EXPECT_EQ(palette[3], (RgbQuad{70, 70, 70, 0}));
+  for (std::uint8_t i = 4; i < 16; ++i) EXPECT_EQ(palette[i], (RgbQuad{i, i, i, 0}));
+  EXPECT_EQ(SubDib.TextColor(), rgbColor(250, 240, 230));
+  const QRect strip = f.Picture1->geometry();
+  EXPECT_NEAR(strip.bottom() + 1, f.lblStatus->y(), 1);
+  EXPECT_NEAR(strip.left(), (f.centralWidget()->width() - 640) / 2, 1);
+  // The preview ends where the strip's two lines of text begin.
+  const QRect preview = f.picPreview->geometry();
+  EXPECT_NEAR(preview.y() + preview.height(), strip.y() + strip.height() - 2 * surface.TextHeight(u"Ag ") - 1, 1);
+
+  const int previewBottom = f.picPreview->geometry().bottom();
+  fillActiveTabAndAddOne();  // tab 1's saved font is larger
+  EXPECT_DOUBLE_EQ(surface.Font().Size, 40);
+  EXPECT_EQ(surface.Height(), evenHeight(2));
+  EXPECT_GT(surface.Height(), strip.height());
+  EXPECT_EQ(SubDib.Height(), surface.Height());
+  EXPECT_NEAR(f.Picture1->geometry().bottom() + 1, f.lblStatus->y(), 1);
+  EXPECT_LT(f.picPreview->geometry().bottom(), previewBottom);
 }
 
 TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {

@@ -24,9 +24,11 @@
 #include "common/widgets/PropertyBag.h"
 #include "lang/ControlArray.h"
 #include "lang/LanguageFiles.h"
+#include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/Icons.h"
+#include "mainwindow/widgets/RenderStrip.h"
 
 namespace kestrava {
 namespace {
@@ -88,7 +90,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   buildClientArea();
 }
 
-Form1::~Form1() = default;
+// The subtitle bitmap lives as long as the main window.
+Form1::~Form1() { SubDib.Destroy(); }
 
 void Form1::Form_Initialize() {
   // The English file first; the saved language replaces it while the settings load.
@@ -362,9 +365,8 @@ void Form1::buildClientArea() {
     pal.setColor(QPalette::Window, QColor(24, 26, 30));
     picPreview->setPalette(pal);
   }
-  Picture1 = new QWidget(client_);
+  Picture1 = new RenderStrip(client_);
   Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->setAutoFillBackground(true);
   Text1 = new QLineEdit(client_);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);

@@ -9,6 +9,7 @@
 #include "common/ColorRoutines.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
+#include "render/SubtitleRenderHost.h"
 
 class QAction;
 class QActionGroup;
@@ -29,6 +30,7 @@ namespace kestrava {
 
 class Info;
 class LabelEx;
+class RenderStrip;
 class SplitterBar;
 class Form1Client;
 
@@ -37,8 +39,9 @@ class Form1Client;
 //
 // Controls carry the names the language files and the other windows know them by, as their
 // member names and objectNames. The per-tab controls are control arrays: element t belongs
-// to subtitle tab t.
-class Form1 : public QMainWindow {
+// to subtitle tab t. To the renderer it is the host that holds the tabs' fonts and colours and
+// shows the render surface.
+class Form1 : public QMainWindow, public SubtitleRenderHost {
   Q_OBJECT
 
  public:
@@ -72,6 +75,23 @@ class Form1 : public QMainWindow {
   void CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow);
   // Redraws the selected line of the active tab (the preview comes with its own part).
   void RefreshSelectedLine();
+
+  // The render surface and SubDib for `Lines` text lines in tab `Index`'s style (the active
+  // tab when none), with the window laid out again when `Resize` is set.
+  void SetDibProp(bool Resize, std::optional<int> Index, int Lines);
+  // One entry (0 to 15) of SubDib's palette.
+  void SetColorInPalette(OleColor color, std::int16_t index);
+  // Scales the composite into the visible preview; until a video frame's size is known it
+  // only places the preview under the splitter bar.
+  void RepaintPicture();
+
+  // SubtitleRenderHost: the tabs' styles as their font and colour labels hold them.
+  int activeTab() const override;
+  FontDescription tabFont(int tab) const override;
+  OleColor tabForeColor(int tab) const override;
+  OleColor tabOutlineColor(int tab) const override;
+  OleColor tabShadowColor(int tab) const override;
+  void placeRenderSurface(std::int32_t height) override;
   // Number of subtitle tabs open.
   int tabCount() const;
   // Selects strip tab `position` (0-based) as the user would, running TabStrip1_Click.
@@ -87,7 +107,7 @@ class Form1 : public QMainWindow {
   void EnableSaveEdit(bool, bool) {}
 
   // Layout and splitter.
-  void Form_Resize();
+  void Form_Resize() override;
   void lblDiax_MouseDown(Qt::MouseButtons Button, double Y);
   void lblDiax_MouseMove(Qt::MouseButtons Button, double Y);
   void lblDiax_MouseUp(Qt::MouseButton Button, double Y);
@@ -197,7 +217,7 @@ class Form1 : public QMainWindow {
   std::vector<QLabel*> lblShadowColor;
   SplitterBar* lblDiax = nullptr;
   QWidget* picPreview = nullptr;
-  QWidget* Picture1 = nullptr;
+  RenderStrip* Picture1 = nullptr;  // the render surface
   QLineEdit* Text1 = nullptr;
   QLabel* lblStatus = nullptr;
   QLabel* lblStatus2 = nullptr;
@@ -242,7 +262,6 @@ class Form1 : public QMainWindow {
   void selectWithMarker(QComboBox* combo, int index);
   void setLabelBackColor(QLabel* label, OleColor color);
   OleColor labelBackColor(const QLabel* label) const;
-  void SetDibProp(bool Resize, int Index, int Lines);
   void pressAlignment(std::int32_t alignment);
 
   Form1Client* client_ = nullptr;

@@ -1,4 +1,3 @@
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -7,6 +6,7 @@
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
+#include "mainwindow/widgets/RenderStrip.h"
 
 namespace kestrava {
 
@@ -16,15 +16,14 @@ LayoutEnvironment Form1::layoutEnvironment() const {
   env.clientHeight = client_->height() * kTwipsPerPixel;
   env.tabBarHeight = TabStrip1->sizeHint().height() * kTwipsPerPixel;
   env.tabFrame = 2 * kTwipsPerPixel;
-  // A short word in the render strip's font: the height of one subtitle line.
-  env.sampleTextHeight = QFontMetrics(Picture1->font()).boundingRect(QStringLiteral("Sample")).height() *
-                         kTwipsPerPixel;
+  // A short word in the render surface's font: the height of one subtitle line.
+  env.sampleTextHeight = Picture1->surface().TextHeight(u"Sample") * kTwipsPerPixel;
   return env;
 }
 
 void Form1::Form_Resize() {
-  geom_.picture1.width = Picture1->width() * kTwipsPerPixel;
-  geom_.picture1.height = Picture1->height() * kTwipsPerPixel;
+  geom_.picture1.width = Picture1->surface().Width() * kTwipsPerPixel;
+  geom_.picture1.height = Picture1->surface().Height() * kTwipsPerPixel;
   // Only the active tab's lists are laid out; the geometry holds theirs.
   if (CurIdx < static_cast<int>(ListView1.size())) {
     const QRect l1 = ListView1[CurIdx]->geometry();
@@ -33,11 +32,10 @@ void Form1::Form_Resize() {
   }
   layoutMainWindow(geom_, layoutEnvironment());
   placeWidgets();
-  RefreshSelectedLine();
+  RepaintPicture();
 }
 
 void Form1::placeWidgets() {
-  const LayoutEnvironment env = layoutEnvironment();
   lblDiax->setGeometry(toPixels(geom_.splitter));
   QRect strip = toPixels(geom_.tabStrip);
   TabStrip1->setGeometry(strip.left(), strip.top(), strip.width(), TabStrip1->sizeHint().height());
@@ -52,16 +50,12 @@ void Form1::placeWidgets() {
     }
   }
   Picture1->move(twipsToPixels(geom_.picture1.left), twipsToPixels(geom_.picture1.top));
-  TwipBox preview = geom_.preview;
-  preview.top = geom_.splitter.bottom() + 2;
-  picPreview->setGeometry(toPixels(preview));
   Text1->setGeometry(toPixels(geom_.text1));
   QLabel* panes[] = {lblStatus, lblStatus2, lblStatus3, lblStatus4};
   for (int i = 0; i < 4; ++i) panes[i]->setGeometry(toPixels(geom_.status[i]));
   // The render strip lies under the preview; the lists and the splitter above it.
   Picture1->lower();
   lblDiax->raise();
-  (void)env;
   client_->update();
 }
 

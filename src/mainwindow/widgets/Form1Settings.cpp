@@ -11,6 +11,7 @@
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/ControlValues.h"
 #include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/RenderStrip.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Options.h"
 #include "settings/SettingsFile.h"
@@ -46,11 +47,25 @@ FontSetting fontOf(const QWidget* control) {
 
 }  // namespace
 
+FontDescription Form1::tabFont(int tab) const {
+  const FontSetting setting = fontOf(lblFont[tab]);
+  FontDescription font;
+  font.Name = setting.name;
+  font.Size = setting.size;
+  font.Bold = setting.bold;
+  font.Italic = setting.italic;
+  font.Underline = lblFont[tab]->font().underline();
+  font.Strikethrough = lblFont[tab]->font().strikeOut();
+  font.Charset = setting.charset;
+  return font;
+}
+
 void Form1::LoadValues() {
   SettingsFile file;
   LangFile = file.readText(keys::Lang) + QStringLiteral(".") + QLatin1String(kExeName) + QStringLiteral(".exe");
   setUseBmpToXSub(file.readBool(keys::UseBmpToXSub));
-  Picture1->setFixedWidth(BitmapWidth);
+  Picture1->surface().setWidth(BitmapWidth);
+  Picture1->showSurface();
 
   if (!LoadNewLang(LangFile)) LangFile = QLatin1String(kDefaultLangFile);
   const QString name = languageOfBaseName(LangFile);
@@ -68,13 +83,7 @@ void Form1::LoadValues() {
   for (int i = 0; i < kMaxSubtitleTabs; ++i) {
     UseRightToLeftLang[i] = file.readBool(keys::UseRightToLeftLang, i);
   }
-  {
-    QPalette pal = Picture1->palette();
-    std::uint8_t r, g, b;
-    ColorToRGB(file.readColor(keys::BackColor), r, g, b);
-    pal.setColor(QPalette::Window, QColor(r, g, b));
-    Picture1->setPalette(pal);
-  }
+  Picture1->surface().setBackColor(file.readColor(keys::BackColor));
   if (file.readBool(keys::Preview)) {
     mnuPreview->setChecked(false);
     mnuPreview_Click();

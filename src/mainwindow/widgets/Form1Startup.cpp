@@ -22,6 +22,7 @@
 #include "lang/LangDoc.h"
 #include "lang/LanguageFiles.h"
 #include "lang/widgets/ApplyLanguage.h"
+#include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
@@ -65,6 +66,16 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   SetUpStreamPanel(*Info1);
   resetTabArrays(1);
   CurIdx = 0;
+  SubDib.Create(640, 480, 4);
+  {
+    // A start palette until the first tab's colours are loaded.
+    std::array<RgbQuad, 16> start{};
+    start[0] = RgbQuad{0, 255, 0, 0};
+    start[1] = RgbQuad{0, 0, 255, 0};
+    start[2] = RgbQuad{255, 0, 0, 0};
+    start[15] = RgbQuad{255, 255, 255, 0};
+    SubDib.SetPalette(start);
+  }
   geom_.frame1.width = 0;
 
   // The five captions over their placeholders: each fills its gap, the first two twips in.
@@ -182,6 +193,7 @@ void Form1::autoStart(const QString& aviPath) {
 
 void Form1::Form_Unload() {
   if (isVisible()) hide();
+  FrameDib.Destroy();
   SaveValues();
   unloaded_ = true;
 }
@@ -269,8 +281,5 @@ void Form1::mnuPreview_Click() {
   mnuPreview->setChecked(!mnuPreview->isChecked());
 }
 
-void Form1::SetDibProp(bool Resize, int, int) {
-  if (Resize && !loading_) Form_Resize();
-}
 
 }  // namespace kestrava

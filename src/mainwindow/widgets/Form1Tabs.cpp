@@ -207,9 +207,12 @@ void Form1::EnableButtons(bool Enable) {
     toolbarButton(Toolbar1, key)->setEnabled(Enable);
   }
   chkRightToLeft->setEnabled(Enable);
-  for (QWidget* w : std::initializer_list<QWidget*>{Text2, Text3, Text4, Text5, Text6, LabelEx2, Slider1, Label5,
-                                                    LabelEx3, LabelEx4, LabelEx5, optLeft, optCenter,
-                                                    optRight, txtShadowBevel}) {
+  // An engraved label greys its caption only; its highlight copy keeps its look.
+  for (LabelEx* label : {Text2, Text3, Text4, Text5, Text6, LabelEx2}) label->setEnabled(Enable);
+  Slider1->setEnabled(Enable);
+  Label5->setEnabled(Enable);
+  for (LabelEx* label : {LabelEx3, LabelEx4, LabelEx5}) label->setEnabled(Enable);
+  for (QWidget* w : std::initializer_list<QWidget*>{optLeft, optCenter, optRight, txtShadowBevel}) {
     w->setEnabled(Enable);
   }
   for (QAction* a : {mnuFitFont, mnuFont, mnuForeColor, mnuOutlineColor, mnuOutlineWidth->menuAction(),

@@ -1,0 +1,8 @@
+#include "mainwindow/SubtitleBitmaps.h"
+
+namespace kestrava {
+
+cDIB SubDib;
+cDIB FrameDib;
+
+}  // namespace kestrava

@@ -1,0 +1,41 @@
+#include <QLabel>
+
+#include "mainwindow/SubtitleBitmaps.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/RenderStrip.h"
+#include "render/SubtitlePalette.h"
+
+namespace kestrava {
+
+int Form1::activeTab() const { return CurIdx; }
+
+OleColor Form1::tabForeColor(int tab) const { return labelBackColor(lblColor1[tab]); }
+OleColor Form1::tabOutlineColor(int tab) const { return labelBackColor(lblColorOutline[tab]); }
+OleColor Form1::tabShadowColor(int tab) const { return labelBackColor(lblShadowColor[tab]); }
+
+void Form1::SetDibProp(bool Resize, std::optional<int> Index, int Lines) {
+  // Before the window has taken its saved size there is nothing to lay out; the start-up lays
+  // it out once it has.
+  kestrava::SetDibProp(*this, Picture1->surface(), SubDib, Resize && !loading_, Index, Lines);
+  Picture1->showSurface();
+}
+
+void Form1::placeRenderSurface(std::int32_t height) {
+  const LayoutEnvironment env = layoutEnvironment();
+  geom_.picture1.height = height * kTwipsPerPixel;
+  geom_.picture1.top = env.clientHeight - geom_.picture1.height - geom_.status[0].height - geom_.tabStrip.left;
+  Picture1->move(twipsToPixels(geom_.picture1.left), twipsToPixels(geom_.picture1.top));
+}
+
+void Form1::SetColorInPalette(OleColor color, std::int16_t index) { kestrava::SetColorInPalette(SubDib, color, index); }
+
+void Form1::RepaintPicture() {
+  // No video frame has been read yet (that comes with the preview switch), so the preview only
+  // takes its place under the splitter bar.
+  geom_.preview.top = geom_.splitter.top + geom_.splitter.height + 2;
+  picPreview->setGeometry(toPixels(geom_.preview));
+  picPreview->update();
+}
+
+}  // namespace kestrava
