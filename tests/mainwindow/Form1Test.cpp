@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -592,9 +593,18 @@ TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {
   ASSERT_TRUE(loaded);
   f.activateWindow();
   QTest::qWait(50);
+  // At this size every toolbar shows all its controls: none is left behind an overflow arrow.
+  for (QToolBar* bar : {f.Toolbar2, f.Toolbar1, f.positionBar}) {
+    const auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible()) << bar->objectName().toStdString();
+  }
   const QString path = QDir(test::testOutputDir()).filePath("main-window.png");
   ASSERT_TRUE(f.grab().save(path));
   SCOPED_TRACE(path.toStdString());
+  // And with the stream panel open under its button.
+  f.toolbarButton(f.Toolbar2, "AviInfo")->trigger();
+  QTest::qWait(20);
+  ASSERT_TRUE(f.grab().save(QDir(test::testOutputDir()).filePath("main-window-streams.png")));
 }
 
 }  // namespace

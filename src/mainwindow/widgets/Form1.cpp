@@ -22,6 +22,7 @@
 #include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
 #include "common/widgets/PropertyBag.h"
+#include "common/widgets/WidgetLook.h"
 #include "lang/ControlArray.h"
 #include "lang/LanguageFiles.h"
 #include "mainwindow/SubtitleBitmaps.h"
@@ -57,6 +58,22 @@ QMenu* addMenu(QMenu* parent, const char* name, const QString& caption) {
 
 void addSeparator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QLatin1String(name)); }
 
+// Engraved captions lie over gaps of the toolbars, the design's placeholders or gaps of their
+// own, at the height where the text of the lists and buttons beside them sits.
+constexpr int kGapHeight = 22;
+
+QWidget* addGap(QToolBar* bar, int width) {
+  auto* gap = new QWidget(bar);
+  gap->setFixedSize(width, kGapHeight);
+  bar->addWidget(gap);
+  return gap;
+}
+
+void placeOnGap(LabelEx* label, int left) {
+  const QFontMetrics fm(label->Label1()->font());
+  label->move(left, (kGapHeight - fm.height() + 1) / 2);
+}
+
 // One line high and as wide as its caption, so that no caption (nor a translation) is cut.
 void fitToCaption(LabelEx* label) {
   const QFontMetrics fm(label->Label1()->font());
@@ -84,10 +101,14 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(baseCaption());
   setWindowIcon(programIcon());
+  // The window's design font for all its controls, the engraved captions' font.
+  setFont(designFont());
   Form_Initialize();
   buildMenus();
   buildToolbars();
   buildClientArea();
+  // Menus pop up as windows of their own, which take no font from the window.
+  for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
 }
 
 // The subtitle bitmap lives as long as the main window.
@@ -183,9 +204,9 @@ void Form1::buildMenus() {
 
 void Form1::buildToolbars() {
   setIconSize(QSize(16, 16));
-  Toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
+  Toolbar2 = new FlatToolBar(QStringLiteral("Toolbar2"), true, this);
+  addToolBar(Toolbar2);
   Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-  Toolbar2->setMovable(false);
   struct Button {
     const char* key;
     const char* tooltip;
@@ -210,15 +231,13 @@ void Form1::buildToolbars() {
 
   // The stream's language and type, and the video standard, sit beside the commands.
   Toolbar2->addSeparator();
-  LabelEx1 = engravedLabel("LabelEx1", "Lang:", 1, true, Toolbar2);
-  Toolbar2->addWidget(LabelEx1);
+  LabelEx1 = engravedLabel("LabelEx1", "Lang:", 1, true, addGap(Toolbar2, 0));
   Combo2 = new QComboBox(Toolbar2);
   Combo2->setObjectName(QStringLiteral("Combo2"));
   Combo2->setMaxVisibleItems(20);
   Combo2->setFixedWidth(150);
   Toolbar2->addWidget(Combo2);
-  LabelEx6 = engravedLabel("LabelEx6", "Type:", 1, true, Toolbar2);
-  Toolbar2->addWidget(LabelEx6);
+  LabelEx6 = engravedLabel("LabelEx6", "Type:", 1, true, addGap(Toolbar2, 0));
   cmbType = new QComboBox(Toolbar2);
   cmbType->setObjectName(QStringLiteral("cmbType"));
   cmbType->setFixedWidth(140);
@@ -229,15 +248,13 @@ void Form1::buildToolbars() {
   Toolbar2->addWidget(Combo3);
 
   addToolBarBreak();
-  Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+  Toolbar1 = new FlatToolBar(QStringLiteral("Toolbar1"), true, this);
+  addToolBar(Toolbar1);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-  Toolbar1->setMovable(false);
   // A placeholder is a gap of a fixed width over which an engraved caption is laid.
   auto placeholder = [this](const char* key, int width) {
-    auto* gap = new QWidget(Toolbar1);
-    gap->setFixedSize(width, 22);
-    QAction* action = Toolbar1->addWidget(gap);
-    action->setProperty("key", QLatin1String(key));
+    QWidget* gap = addGap(Toolbar1, width);
+    Toolbar1->actions().last()->setProperty("key", QLatin1String(key));
     return gap;
   };
   auto button = [this](const char* key) {
@@ -266,9 +283,8 @@ void Form1::buildToolbars() {
   LabelEx4 = engravedLabel("LabelEx4", "Shadow color:", 1, false, plShadowColor);
   // Right-aligned over its gap, so it ends at the shadow colour's button.
   LabelEx4->setFixedWidth(plShadowColor->width());
-  LabelEx4->move(0, (plShadowColor->height() - LabelEx4->height()) / 2);
-  LabelEx5 = engravedLabel("LabelEx5", "Bevel:", 1, false, Toolbar1);
-  Toolbar1->addWidget(LabelEx5);
+  placeOnGap(LabelEx4, 0);
+  LabelEx5 = engravedLabel("LabelEx5", "Bevel:", 1, false, addGap(Toolbar1, 0));
   txtShadowBevel = new QLineEdit(Toolbar1);
   txtShadowBevel->setObjectName(QStringLiteral("txtShadowBevel"));
   txtShadowBevel->setToolTip("Use positive or negative values");
@@ -285,11 +301,10 @@ void Form1::buildToolbars() {
 
   // The tab's place and alignment.
   addToolBarBreak();
-  positionBar = addToolBar(QStringLiteral("Position"));
+  positionBar = new FlatToolBar(QStringLiteral("Position"), false, this);
+  addToolBar(positionBar);
   positionBar->setObjectName(QStringLiteral("positionBar"));
-  positionBar->setMovable(false);
-  LabelEx2 = engravedLabel("LabelEx2", "Vertical pos", 1, false, positionBar);
-  positionBar->addWidget(LabelEx2);
+  LabelEx2 = engravedLabel("LabelEx2", "Vertical pos", 1, false, addGap(positionBar, 0));
   Slider1 = new QSlider(Qt::Horizontal, positionBar);
   Slider1->setObjectName(QStringLiteral("Slider1"));
   Slider1->setRange(0, 500);
@@ -301,8 +316,7 @@ void Form1::buildToolbars() {
   Label5->setMinimumWidth(28);
   positionBar->addWidget(Label5);
   positionBar->addSeparator();
-  LabelEx3 = engravedLabel("LabelEx3", "Inside alignment", 0, false, positionBar);
-  positionBar->addWidget(LabelEx3);
+  LabelEx3 = engravedLabel("LabelEx3", "Inside alignment", 0, false, addGap(positionBar, 0));
   optLeft = new QRadioButton("Left", positionBar);
   optLeft->setObjectName(QStringLiteral("optLeft"));
   optCenter = new QRadioButton("Center", positionBar);
@@ -311,8 +325,7 @@ void Form1::buildToolbars() {
   optRight->setObjectName(QStringLiteral("optRight"));
   for (QRadioButton* b : {optLeft, optCenter, optRight}) positionBar->addWidget(b);
   positionBar->addSeparator();
-  LabelEx7 = engravedLabel("LabelEx7", "Horizontall pos", 1, false, positionBar);
-  positionBar->addWidget(LabelEx7);
+  LabelEx7 = engravedLabel("LabelEx7", "Horizontall pos", 1, false, addGap(positionBar, 0));
   Slider2 = new QSlider(Qt::Horizontal, positionBar);
   Slider2->setObjectName(QStringLiteral("Slider2"));
   Slider2->setRange(-360, 360);
@@ -357,14 +370,8 @@ void Form1::buildClientArea() {
 
   lblDiax = new SplitterBar(*this, client_);
   lblDiax->setObjectName(QStringLiteral("lblDiax"));
-  picPreview = new QWidget(client_);
+  picPreview = new PreviewPicture(client_);
   picPreview->setObjectName(QStringLiteral("picPreview"));
-  picPreview->setAutoFillBackground(true);
-  {
-    QPalette pal = picPreview->palette();
-    pal.setColor(QPalette::Window, QColor(24, 26, 30));
-    picPreview->setPalette(pal);
-  }
   Picture1 = new RenderStrip(client_);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Text1 = new QLineEdit(client_);
@@ -484,7 +491,20 @@ void Form1::setFullRowSelect(QTreeWidget* list) {
 }
 
 void Form1::fitEngravedCaptions() {
-  for (LabelEx* label : {LabelEx1, LabelEx6, LabelEx5, LabelEx2, LabelEx3, LabelEx7}) fitToCaption(label);
+  for (LabelEx* label : {LabelEx1, LabelEx6, LabelEx5, LabelEx2, LabelEx3, LabelEx7}) {
+    fitToCaption(label);
+    label->parentWidget()->setFixedSize(label->width(), kGapHeight);
+    placeOnGap(label, 0);
+  }
+}
+
+void Form1::placeStyleCaptions() {
+  // Each fills its placeholder but "Font:", which keeps its width and starts two twips in.
+  for (LabelEx* label : {Text6, Text2, Text3, Text4, Text5}) {
+    QWidget* gap = label->parentWidget();
+    if (label != Text6) label->setFixedWidth(gap->width());
+    placeOnGap(label, label == Text6 ? 1 : 0);
+  }
 }
 
 QAction* Form1::toolbarButton(QToolBar* toolbar, const QString& key) const {

@@ -30,6 +30,7 @@ namespace kestrava {
 
 class Info;
 class LabelEx;
+class PreviewPicture;
 class RenderStrip;
 class SplitterBar;
 class Form1Client;
@@ -216,7 +217,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   std::vector<QLabel*> lblColorOutline;
   std::vector<QLabel*> lblShadowColor;
   SplitterBar* lblDiax = nullptr;
-  QWidget* picPreview = nullptr;
+  PreviewPicture* picPreview = nullptr;
   RenderStrip* Picture1 = nullptr;  // the render surface
   QLineEdit* Text1 = nullptr;
   QLabel* lblStatus = nullptr;
@@ -254,6 +255,8 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void placeWidgets();
   // The captions that sit in a toolbar row of their own take the width their text needs.
   void fitEngravedCaptions();
+  // The five captions of the style toolbar over their placeholders.
+  void placeStyleCaptions();
   void applyGeometryAtLoad();
   void autoStart(const QString& aviPath);
   QTreeWidget* visibleList() const;

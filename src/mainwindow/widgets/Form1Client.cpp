@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Icons.h"
 
 namespace kestrava {
 namespace {
@@ -54,6 +56,46 @@ void SplitterBar::mouseMoveEvent(QMouseEvent* event) {
 
 void SplitterBar::mouseReleaseEvent(QMouseEvent* event) {
   form_.lblDiax_MouseUp(event->button(), twipsOf(event));
+}
+
+PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void PreviewPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(30, 31, 34));
+  // The screen: 4:3, most of the height, never wider than the area.
+  int h = height() * 5 / 6;
+  int w = h * 4 / 3;
+  if (w > width() * 9 / 10) {
+    w = width() * 9 / 10;
+    h = w * 3 / 4;
+  }
+  if (w < 8 || h < 8) return;
+  const QRect screen((width() - w) / 2, (height() - h) / 2, w, h);
+  p.fillRect(screen, QColor(38, 40, 44));
+  p.setPen(QColor(56, 58, 63));
+  p.drawRect(screen.adjusted(0, 0, -1, -1));
+  const int side = std::min(64, h / 3);
+  if (side < 16) return;
+  p.setOpacity(0.28);
+  programIcon().paint(&p, QRect(screen.center().x() - side / 2, screen.center().y() - side / 2, side, side));
+}
+
+FlatToolBar::FlatToolBar(const QString& title, bool groove, QWidget* parent)
+    : QToolBar(title, parent), groove_(groove) {
+  setMovable(false);
+}
+
+void FlatToolBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPalette& pal = palette();
+  p.fillRect(rect(), pal.color(QPalette::Button));
+  if (!groove_) return;
+  const int y = height() - 2;
+  p.setPen(pal.color(QPalette::Mid));
+  p.drawLine(0, y, width(), y);
+  p.setPen(pal.color(QPalette::Light));
+  p.drawLine(0, y + 1, width(), y + 1);
 }
 
 }  // namespace kestrava

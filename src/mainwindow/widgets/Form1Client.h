@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QToolBar>
 #include <QWidget>
 #include <functional>
 
@@ -38,6 +39,31 @@ class SplitterBar : public QWidget {
 
  private:
   Form1& form_;
+};
+
+// The visible preview `picPreview`. Until a video frame has been grabbed it shows where the
+// frame will appear: an empty screen of 4:3 proportions with the program's picture faded in it.
+class PreviewPicture : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PreviewPicture(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A toolbar painted flat in the button face, the colour the engraved captions laid on it are
+// made for; `groove` draws an etched line along its bottom edge to part it from the next row.
+class FlatToolBar : public QToolBar {
+  Q_OBJECT
+ public:
+  FlatToolBar(const QString& title, bool groove, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool groove_;
 };
 
 }  // namespace kestrava

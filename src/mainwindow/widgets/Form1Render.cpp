@@ -3,6 +3,7 @@
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/RenderStrip.h"
 #include "render/SubtitlePalette.h"
 

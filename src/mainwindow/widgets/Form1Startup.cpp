@@ -78,14 +78,7 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   }
   geom_.frame1.width = 0;
 
-  // The five captions over their placeholders: each fills its gap, the first two twips in.
-  for (LabelEx* label : {Text6, Text2, Text3, Text4, Text5}) {
-    QWidget* gap = label->parentWidget();
-    const int left = label == Text6 ? 1 : 0;
-    const int height = label->height();
-    label->setFixedSize(label == Text6 ? label->width() : gap->width(), height);
-    label->move(left, (gap->height() - height) / 2);
-  }
+  placeStyleCaptions();
   {
     const QSignalBlocker quiet(Combo1);
     Combo1->addItems({"0", "1", "2", "3", "4"});
