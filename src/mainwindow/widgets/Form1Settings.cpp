@@ -12,7 +12,6 @@
 #include "mainwindow/widgets/ControlValues.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/RenderStrip.h"
-#include "platform/ProgramFolder.h"
 #include "settings/Options.h"
 #include "settings/SettingsFile.h"
 #include "settings/TabStyleSettings.h"
@@ -62,8 +61,11 @@ FontDescription Form1::tabFont(int tab) const {
 
 void Form1::LoadValues() {
   SettingsFile file;
-  LangFile = file.readText(keys::Lang) + QStringLiteral(".") + QLatin1String(kExeName) + QStringLiteral(".exe");
-  setUseBmpToXSub(file.readBool(keys::UseBmpToXSub));
+  LangFile = langBaseName(file.readText(keys::Lang));
+  // Every option into its global in one read: the creation method (and so BitmapWidth), the
+  // tool paths, the right-to-left flags, the script to run, the clean-up and loading choices,
+  // the console style ... Loading the language and the tab's style below reads none of them.
+  loadOptions();
   Picture1->surface().setWidth(BitmapWidth);
   Picture1->showSurface();
 
@@ -76,13 +78,7 @@ void Form1::LoadValues() {
     }
   }
 
-  // Every option into its global (the tool paths, the script to run, the clean-up and
-  // loading choices, the console style ...).
-  loadOptions();
   LoadValuesForIndex(CurIdx);
-  for (int i = 0; i < kMaxSubtitleTabs; ++i) {
-    UseRightToLeftLang[i] = file.readBool(keys::UseRightToLeftLang, i);
-  }
   Picture1->surface().setBackColor(file.readColor(keys::BackColor));
   if (file.readBool(keys::Preview)) {
     mnuPreview->setChecked(false);
