@@ -30,6 +30,10 @@ double bottomLine(const MainGeometry& g, const LayoutEnvironment& env) {
   return nearest(g.picture1.top + g.picture1.height - nearest(2 * env.sampleTextHeight + 15));
 }
 
+double renderStripTop(const MainGeometry& g, double clientHeight) {
+  return clientHeight - g.picture1.height - g.status[0].height - g.tabStrip.left;
+}
+
 void layoutMainWindow(MainGeometry& g, const LayoutEnvironment& env) {
   const double W = env.clientWidth;
   const double H = env.clientHeight;
@@ -45,7 +49,7 @@ void layoutMainWindow(MainGeometry& g, const LayoutEnvironment& env) {
   setSize(g.listView2.width, g.listView1.width);
   setSize(g.listView2.height, g.listView1.height);
 
-  g.picture1.top = H - g.picture1.height - g.status[0].height - g.tabStrip.left;
+  g.picture1.top = renderStripTop(g, H);
   g.picture1.left = (W - g.picture1.width) / 2;
 
   TwipBox* s = g.status;

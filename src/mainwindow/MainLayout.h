@@ -50,6 +50,11 @@ TwipBox tabStripClientArea(const TwipBox& tabStrip, const LayoutEnvironment& env
 // The bottom line B above which the preview ends.
 double bottomLine(const MainGeometry& g, const LayoutEnvironment& env);
 
+// The top of the render strip of its current height: at the bottom of the client area (of
+// height `clientHeight`), above the status line, and as far above it again as the tab strip
+// stands in from the left edge.
+double renderStripTop(const MainGeometry& g, double clientHeight);
+
 // One layout run at the current size. Each assignment stands alone: a width or height that
 // would be negative (a very small or minimised window) is not made, the control keeps what it
 // had, and the run goes on.

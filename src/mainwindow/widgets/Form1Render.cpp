@@ -23,9 +23,10 @@ void Form1::SetDibProp(bool Resize, std::optional<int> Index, int Lines) {
 }
 
 void Form1::placeRenderSurface(std::int32_t height) {
-  const LayoutEnvironment env = layoutEnvironment();
+  // Only the client height counts; the full layout environment would measure the surface's
+  // font again each time a line count changes the bitmap's size.
   geom_.picture1.height = height * kTwipsPerPixel;
-  geom_.picture1.top = env.clientHeight - geom_.picture1.height - geom_.status[0].height - geom_.tabStrip.left;
+  geom_.picture1.top = renderStripTop(geom_, client_->height() * kTwipsPerPixel);
   Picture1->move(twipsToPixels(geom_.picture1.left), twipsToPixels(geom_.picture1.top));
 }
 
