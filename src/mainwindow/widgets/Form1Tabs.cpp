@@ -17,6 +17,7 @@
 #include "common/NumberText.h"
 #include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
+#include "common/widgets/WidgetLook.h"
 #include "mainwindow/SubtitleLists.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/ControlValues.h"
@@ -34,9 +35,7 @@ QIcon swatch(OleColor color) {
   QPixmap pixmap(16, 16);
   pixmap.fill(Qt::black);
   QPainter p(&pixmap);
-  std::uint8_t r, g, b;
-  ColorToRGB(color, r, g, b);
-  p.fillRect(1, 1, 14, 14, QColor(r, g, b));
+  p.fillRect(1, 1, 14, 14, shownColor(color));
   return QIcon(pixmap);
 }
 
@@ -240,10 +239,8 @@ void Form1::CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow)
 }
 
 void Form1::setLabelBackColor(QLabel* label, OleColor color) {
-  std::uint8_t r, g, b;
-  ColorToRGB(color, r, g, b);
   QPalette pal = label->palette();
-  pal.setColor(QPalette::Window, QColor(r, g, b));
+  pal.setColor(QPalette::Window, shownColor(color));
   label->setPalette(pal);
 }
 
