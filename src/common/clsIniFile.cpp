@@ -15,11 +15,7 @@ namespace {
 
 constexpr QChar kNul = QChar(0);
 
-qsizetype lastSeparator(const QString& path) {
-  return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-}
-
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+bool hasSeparator(const QString& path) { return path.contains(u'/') || path.contains(u'\\'); }
 
 // First letter of each word capital, the rest small.
 QString properCase(const QString& text) {
@@ -85,14 +81,9 @@ void clsIniFile::deriveNameParts() {
 
 QString clsIniFile::ExtractName(const QString& path, std::int32_t mode) const {
   const QString p = path.isEmpty() ? fullPath_ : path;
-  QString name;
-  if (const qsizetype sep = lastSeparator(p); sep >= 0) {
-    name = p.mid(sep + 1);
-  } else if (p.size() >= 2 && p.at(1) == u':') {
-    name = p.mid(2);
-  } else {
-    name = p;
-  }
+  QString name = GetFileNameOnly(p);
+  // "C:x.ini" names "x.ini" on drive C.
+  if (!hasSeparator(p) && p.size() >= 2 && p.at(1) == u':') name = p.mid(2);
   const qsizetype dot = name.indexOf(u'.');
   if (dot < 0) return name;
   if (mode == 1) return name.left(dot);
@@ -103,8 +94,8 @@ QString clsIniFile::ExtractName(const QString& path, std::int32_t mode) const {
 QString clsIniFile::ExtractPath(const QString& path) const {
   const QString p = path.isEmpty() ? fullPath_ : path;
   // No drives here: a bare name, with or without a "X:" prefix, lies in the current folder.
-  QString folder = lastSeparator(p) >= 0 ? p.left(lastSeparator(p)) : QDir::currentPath();
-  if (!folder.isEmpty() && isSeparator(folder.back())) folder.chop(1);
+  QString folder = hasSeparator(p) ? GetPathOnly(p) : QDir::currentPath();
+  if (folder.endsWith(u'/') || folder.endsWith(u'\\')) folder.chop(1);
   return folder;
 }
 
@@ -154,10 +145,9 @@ void clsIniFile::DeleteSection() {
 }
 
 bool clsIniFile::Exists(const QString& fileName) const {
-  const qsizetype sep = lastSeparator(fileName);
-  const QString name = sep >= 0 ? fileName.mid(sep + 1) : fileName;
+  const QString name = GetFileNameOnly(fileName);
   if (name.isEmpty()) return false;
-  QString folder = sep >= 0 ? fileName.left(sep) : QStringLiteral(".");
+  QString folder = hasSeparator(fileName) ? GetPathOnly(fileName) : QStringLiteral(".");
   if (folder.isEmpty()) folder = QStringLiteral("/");
   folder.replace(u'\\', u'/');
   const bool anyExtension = !name.contains(u'.');
