@@ -49,6 +49,11 @@ clsIniFile::clsIniFile() {
   sectionName_ = QStringLiteral("General");
 }
 
+clsIniFile::clsIniFile(const QString& fullPath, const QString& sectionName) {
+  setFullPath(fullPath);
+  setSectionName(sectionName);
+}
+
 void clsIniFile::setUseWinINI(bool value) {
   if (value == useWinIni_) return;
   useWinIni_ = value;

@@ -27,6 +27,9 @@ struct IniEntry {
 class clsIniFile {
  public:
   clsIniFile();
+  // Bound to a file and a section at once, so it passes the section rule when the name is
+  // not blank.
+  clsIniFile(const QString& fullPath, const QString& sectionName);
 
   QString PrivPath() const { return privPath_; }
 

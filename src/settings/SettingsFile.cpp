@@ -29,10 +29,7 @@ QString settingNumberText(double value) {
   return text;
 }
 
-SettingsFile::SettingsFile() {
-  ini_.setFullPath(path());
-  ini_.setSectionName(QStringLiteral("General"));
-}
+SettingsFile::SettingsFile() : ini_(path(), QStringLiteral("General")) {}
 
 QString SettingsFile::path() {
   return joinPath(programFolder(), QString::fromUtf8(kAppTitle) + QStringLiteral(".ini"));
