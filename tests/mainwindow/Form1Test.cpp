@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -438,6 +439,20 @@ TEST_F(Form1Test, NewTabDefaultsAndFillingAnotherTabLeavesTheActiveOneAlone) {
   EXPECT_EQ(VertPos[3], 900);
   EXPECT_EQ(OutlineWidth[3], 4);
   EXPECT_EQ(f.Combo2->currentText(), "fr FRENCH");
+}
+
+// A font name is outside text: its tooltips show it as written, not as markup.
+TEST_F(Form1Test, FontNameThatLooksLikeMarkupShowsAsWritten) {
+  putSetting("ShowWelcome", "0");
+  putSetting("FontName0", "<b>Big</b>");
+  Form1& f = start();
+  EXPECT_EQ(f.Text3->Caption(), "<b>Big</b> (22)");
+  for (const QString& tooltip :
+       {f.toolbarButton(f.Toolbar1, "font")->toolTip(), f.Text3->TooltipTextInside()}) {
+    QTextDocument shown;
+    shown.setHtml(tooltip);
+    EXPECT_EQ(shown.toPlainText().toStdString(), "<b>Big</b> (22)") << tooltip.toStdString();
+  }
 }
 
 TEST_F(Form1Test, IdxTabDisablesTheStyleControls) {

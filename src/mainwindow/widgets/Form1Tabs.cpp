@@ -18,6 +18,7 @@
 #include "common/widgets/Info.h"
 #include "common/widgets/LabelEx.h"
 #include "common/widgets/WidgetLook.h"
+#include "lang/widgets/PlainToolTip.h"
 #include "mainwindow/SubtitleLists.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/ControlValues.h"
@@ -181,8 +182,10 @@ void Form1::LoadCorrectValues(std::optional<int> Index) {
   const QFont font = lblFont[i]->font();
   const QString description = fontDescription(font.family(), font.pointSizeF(), font.bold(), font.italic());
   Text3->setCaption(description);
-  Text3->setTooltipTextInside(description);
-  toolbarButton(Toolbar1, "font")->setToolTip(description);
+  // The font's name comes from the settings file: shown as it is written, never as markup.
+  const QString tooltip = toolTipFromPlain(description);
+  Text3->setTooltipTextInside(tooltip);
+  toolbarButton(Toolbar1, "font")->setToolTip(tooltip);
 
   if (VertPos[i] > Slider1->maximum()) Slider1->setMaximum(VertPos[i]);
   setValueRunningHandler(Slider1, VertPos[i], [this] { Slider1_Change(); });
