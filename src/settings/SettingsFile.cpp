@@ -39,17 +39,19 @@ QString SettingsFile::readText(const SettingKey& key, int tab) {
   return ini_.GetString(settingKeyName(key, tab), QString::fromLatin1(key.defaultText));
 }
 
-bool SettingsFile::readBool(const SettingKey& key, int tab) {
-  return readSettingNumber(readText(key, tab)) != 0.0;
+bool SettingsFile::readBool(const SettingKey& key, int tab) { return readNumber(key, tab) != 0.0; }
+
+// The value rounded half to even; outside [low, high] the key's default.
+std::int64_t SettingsFile::readWholeWithin(const SettingKey& key, int tab, std::int64_t low,
+                                           std::int64_t high) {
+  const std::int64_t value = roundHalfEven(readNumber(key, tab));
+  if (value < low || value > high) return readInt32(QString::fromLatin1(key.defaultText));
+  return value;
 }
 
 std::int32_t SettingsFile::readWhole(const SettingKey& key, int tab) {
-  const double value = readSettingNumber(readText(key, tab));
-  const std::int64_t rounded = roundHalfEven(value);
-  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max()) {
-    return readInt32(QString::fromLatin1(key.defaultText));
-  }
-  return static_cast<std::int32_t>(rounded);
+  using Limits = std::numeric_limits<std::int32_t>;
+  return static_cast<std::int32_t>(readWholeWithin(key, tab, Limits::min(), Limits::max()));
 }
 
 double SettingsFile::readNumber(const SettingKey& key, int tab) {
@@ -57,15 +59,11 @@ double SettingsFile::readNumber(const SettingKey& key, int tab) {
 }
 
 std::uint8_t SettingsFile::readByte(const SettingKey& key, int tab) {
-  std::int64_t value = roundHalfEven(readSettingNumber(readText(key, tab)));
-  if (value < 0 || value > 255) value = readInt32(QString::fromLatin1(key.defaultText));
-  return static_cast<std::uint8_t>(value);
+  return static_cast<std::uint8_t>(readWholeWithin(key, tab, 0, 255));
 }
 
 OleColor SettingsFile::readColor(const SettingKey& key) {
-  std::int64_t value = roundHalfEven(readSettingNumber(readText(key)));
-  if (value < 0 || value > 0xFFFFFF) value = readInt32(QString::fromLatin1(key.defaultText));
-  return static_cast<OleColor>(value);
+  return static_cast<OleColor>(readWholeWithin(key, kNoTab, 0, 0xFFFFFF));
 }
 
 bool SettingsFile::writeText(const SettingKey& key, const QString& value, int tab) {

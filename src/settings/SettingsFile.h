@@ -46,6 +46,8 @@ class SettingsFile {
   bool writeColor(const SettingKey& key, OleColor value);
 
  private:
+  std::int64_t readWholeWithin(const SettingKey& key, int tab, std::int64_t low, std::int64_t high);
+
   clsIniFile ini_;
 };
 
