@@ -6,30 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/TextFile.h"
+
 namespace kestrava::gdi {
 namespace {
 
 constexpr qreal kUnlimitedWidth = 1.0e7;
-
-// The paragraphs of a text as DrawText sees them: a final line break starts no new line.
-std::vector<QStringView> splitParagraphs(QStringView text) {
-  std::vector<QStringView> out;
-  qsizetype start = 0;
-  const qsizetype n = text.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      out.push_back(text.mid(start, i - start));
-      i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < n) out.push_back(text.mid(start));
-  return out;
-}
 
 }  // namespace
 
@@ -47,9 +29,11 @@ TextBlock::TextBlock(const Font& font, QStringView text, bool rightToLeft, bool 
   option.setWrapMode(wordBreak ? QTextOption::WordWrap : QTextOption::NoWrap);
   const qreal lineWidth = wordBreak ? std::max<qreal>(wrapWidth, 0) : kUnlimitedWidth;
 
-  const auto paragraphs = splitParagraphs(text_);
-  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-    auto layout = std::make_unique<QTextLayout>(paragraphs[p].toString(), font_->font);
+  // Paragraphs end at CR LF, CR or LF, as DrawText sees them: a final line break starts no
+  // new line.
+  const QStringList paragraphs = splitLines(text_);
+  for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+    auto layout = std::make_unique<QTextLayout>(paragraphs[p], font_->font);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     layout->beginLayout();
