@@ -73,30 +73,30 @@ std::uint64_t load8(const std::uint8_t* p) {
   return v;
 }
 
+// Pixels x to x + 7 of a coverage row (fewer at its end), pixel k in bit k.
+std::uint32_t coverageBits(const std::uint8_t* row, std::int32_t x, std::int32_t width) {
+  if (x + 8 <= width) return gatherHighBits(load8(row + x));
+  std::uint32_t bits = 0;
+  for (std::int32_t k = 0; x + k < width; ++k) bits |= (row[x + k] >> 7) << k;
+  return bits;
+}
+
 }  // namespace
 
 BitMask BitMask::fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std::int32_t width,
                             std::int32_t height) {
   // Coverage is 0 or 255 without antialiasing; the high bit tells them apart in any case.
   std::int32_t inkLeft = width, inkRight = -1, inkTop = height, inkBottom = -1;
-  const std::int32_t whole = width & ~7;
   for (std::int32_t y = 0; y < height; ++y) {
     const std::uint8_t* row = data + y * stride;
-    for (std::int32_t x = 0; x < width;) {
-      std::uint32_t bits;
-      if (x < whole) {
-        bits = gatherHighBits(load8(row + x));
-      } else {
-        bits = 0;
-        for (std::int32_t k = 0; x + k < width; ++k) bits |= (row[x + k] >> 7) << k;
-      }
+    for (std::int32_t x = 0; x < width; x += 8) {
+      const std::uint32_t bits = coverageBits(row, x, width);
       if (bits) {
         inkLeft = std::min(inkLeft, x + std::countr_zero(bits));
         inkRight = std::max(inkRight, x + 31 - std::countl_zero(bits));
         inkTop = std::min(inkTop, y);
         inkBottom = y;
       }
-      x += 8;
     }
   }
   if (inkRight < 0) return {};
@@ -107,13 +107,7 @@ BitMask BitMask::fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std
     const std::uint8_t* row = data + y * stride;
     std::uint64_t* out = mask.rowData(y - inkTop);
     for (std::int32_t x = inkLeft; x <= inkRight; x += 8) {
-      std::uint32_t bits;
-      if (x + 8 <= width) {
-        bits = gatherHighBits(load8(row + x));
-      } else {
-        bits = 0;
-        for (std::int32_t k = 0; x + k < width; ++k) bits |= (row[x + k] >> 7) << k;
-      }
+      std::uint32_t bits = coverageBits(row, x, width);
       if (inkRight - x < 7) bits &= (1u << (inkRight - x + 1)) - 1;
       if (!bits) continue;
       const std::int32_t col = x - inkLeft;

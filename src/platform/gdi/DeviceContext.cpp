@@ -137,14 +137,7 @@ BitMask paintMask(const PixelSurface& surface, const std::function<void(QPainter
     painter.setRenderHint(QPainter::Antialiasing, false);
     paint(painter);
   }
-  BitMask mask(surface.width, surface.height);
-  for (int y = 0; y < surface.height; ++y) {
-    const uchar* s = image.constScanLine(y);
-    for (int x = 0; x < surface.width; ++x) {
-      if (s[x] >= 128) mask.set(x, y);
-    }
-  }
-  return mask;
+  return BitMask::fromAlpha8(image.constBits(), image.bytesPerLine(), surface.width, surface.height);
 }
 
 QPen solidPen(std::int32_t width) {
