@@ -46,12 +46,7 @@ bool loadLanguage(const QString& baseName) {
 
 void loadStartupLanguage() {
   LangFile = QString::fromLatin1(kDefaultLangFile);
-  const std::optional<QString> path = findLanguageFile(LangFile);
-  if (path) {
-    LangDoc().load(*path);
-  } else {
-    LangDoc().clear();
-  }
+  if (!loadLanguage(LangFile)) LangDoc().clear();
 }
 
 QStringList languageNames() {
