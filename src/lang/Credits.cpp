@@ -1,24 +1,10 @@
 #include "lang/Credits.h"
 
 namespace kestrava {
-namespace {
-
-std::optional<QString> attributeText(const pugi::xml_node& element, const char* name) {
-  const pugi::xml_attribute attribute = element.attribute(name);
-  if (!attribute) return std::nullopt;
-  return QString::fromUtf8(attribute.value());
-}
-
-}  // namespace
 
 LanguagePrivate readPrivate(const LanguageDocument& doc) {
-  LanguagePrivate result;
-  const pugi::xml_node element = doc.section(u"Private");
-  if (!element) return result;
-  result.present = true;
-  result.creator = attributeText(element, "Creator");
-  result.programVersion = attributeText(element, "ProgramVersion");
-  return result;
+  return {static_cast<bool>(doc.section(u"Private")), doc.text(u"Private", u"Creator"),
+          doc.text(u"Private", u"ProgramVersion")};
 }
 
 QString creditsLine(const QString& current, const LanguageDocument& doc) {
