@@ -72,12 +72,12 @@ TabChoice chooseStripTab(const QStringList& stripCaptions, int position,
   return {TabChoice::Create, position};
 }
 
+QString programVersion() {
+  return QStringLiteral("%1.%2.%3").arg(KESTRAVA_VERSION_MAJOR).arg(KESTRAVA_VERSION_MINOR).arg(KESTRAVA_VERSION_PATCH);
+}
+
 QString baseCaption() {
-  return QStringLiteral("%1 ver. %2.%3.%4 by Fenwold")
-      .arg(QLatin1String(kAppTitle))
-      .arg(KESTRAVA_VERSION_MAJOR)
-      .arg(KESTRAVA_VERSION_MINOR)
-      .arg(KESTRAVA_VERSION_PATCH);
+  return QStringLiteral("%1 ver. %2 by Fenwold").arg(QLatin1String(kAppTitle), programVersion());
 }
 
 QString windowCaption(const QString& srtFile) {

@@ -67,6 +67,8 @@ struct TabChoice {
 TabChoice chooseStripTab(const QStringList& stripCaptions, int position,
                          const std::vector<QString>& srtFiles);
 
+// The program's version as its windows show it: "3.5.0".
+QString programVersion();
 // The window caption: "Kestrava ver. 3.5.0 by Fenwold", or "<file name> - " before it.
 QString baseCaption();
 QString windowCaption(const QString& srtFile);

@@ -28,6 +28,7 @@
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/ModalDialogs.h"
 #include "mainwindow/widgets/RenderStrip.h"
+#include "mainwindow/widgets/frmAbout.h"
 #include "platform/UiService.h"
 #include "settings/Options.h"
 
@@ -597,6 +598,15 @@ TEST_F(Form1Test, RenderSurfaceAndSubtitleBitmapFollowTheActiveTab) {
   EXPECT_EQ(SubDib.Height(), surface.Height());
   EXPECT_NEAR(f.Picture1->geometry().bottom() + 1, f.lblStatus->y(), 1);
   EXPECT_LT(f.picPreview->geometry().bottom(), previewBottom);
+}
+
+TEST(frmAbout, FixedTextsWithTheProgramVersion) {
+  frmAbout about;
+  EXPECT_EQ(about.windowTitle(), "About Kestrava");
+  EXPECT_EQ(about.lblTitle->text(), "Kestrava");
+  EXPECT_EQ(about.lblVersion->text(), "Version 3.5.0");
+  EXPECT_EQ(about.lblDescription->text(), "Add subtitles to avi files\nby Fenwold");
+  EXPECT_EQ(about.Label1->text(), "Kestrava needs");
 }
 
 TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {

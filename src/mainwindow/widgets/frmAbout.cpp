@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Icons.h"
 #include "mainwindow/widgets/ProgramLinks.h"
 #include "platform/ProgramFolder.h"
@@ -113,12 +114,9 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
 void frmAbout::ApplyCaptions() {
   setWindowTitle(QStringLiteral("About ") + QLatin1String(kAppTitle));
-  lblVersion->setText(QStringLiteral("Version %1.%2.%3")
-                          .arg(KESTRAVA_VERSION_MAJOR)
-                          .arg(KESTRAVA_VERSION_MINOR)
-                          .arg(KESTRAVA_VERSION_PATCH));
+  lblVersion->setText(QStringLiteral("Version ") + programVersion());
   lblTitle->setText(QLatin1String(kAppTitle));
-  lblDescription->setText(QStringLiteral("Add subtitles to avi files\r\nby Fenwold").replace("\r\n", "\n"));
+  lblDescription->setText(QStringLiteral("Add subtitles to avi files\nby Fenwold"));
   picIcon->setPixmap(programIcon().pixmap(44, 44));
 }
 
