@@ -166,8 +166,6 @@ class MeasuringEffects : public TagEffects {
   std::int32_t lineWidth_ = 0;
 };
 
-std::int32_t saturate(std::int64_t v) { return clampToInt32(v); }
-
 }  // namespace
 
 void DrawFormattedText(cDIB& dib, QStringView text, gdi::Rect rect, RenderSurface& surface,
@@ -181,8 +179,8 @@ void DrawFormattedText(cDIB& dib, QStringView text, gdi::Rect rect, RenderSurfac
   effects.outlineColor = outlineColor;
   effects.shadowColor = shadowColor;
   // The shadow lies beyond the outline, on the side its sign gives.
-  effects.shadow = shadowOffset > 0   ? saturate(std::int64_t{shadowOffset} + outlineWidth)
-                   : shadowOffset < 0 ? saturate(std::int64_t{shadowOffset} - outlineWidth)
+  effects.shadow = shadowOffset > 0   ? clampToInt32(std::int64_t{shadowOffset} + outlineWidth)
+                   : shadowOffset < 0 ? clampToInt32(std::int64_t{shadowOffset} - outlineWidth)
                                       : 0;
 
   const std::vector<QStringView> lines = SplitSubtitleLines(text);
@@ -191,7 +189,7 @@ void DrawFormattedText(cDIB& dib, QStringView text, gdi::Rect rect, RenderSurfac
   gdi::Rect sample = rect;
   dc->DrawText(kSampleWord, sample, gdi::DT_CALCRECT | gdi::DT_CENTER);
   const std::int32_t lineHeight = sample.height();
-  const std::int32_t blockTop = saturate(std::int64_t{rect.bottom} - std::int64_t{n} * lineHeight - 3);
+  const std::int32_t blockTop = clampToInt32(std::int64_t{rect.bottom} - std::int64_t{n} * lineHeight - 3);
   if (lines.empty()) return;
 
   std::vector<std::int32_t> widths;
@@ -214,7 +212,7 @@ void DrawFormattedText(cDIB& dib, QStringView text, gdi::Rect rect, RenderSurfac
     if (inAlign == 1) x = rect.left + (boxWidth - widths[i]) / 2;
     else if (inAlign != 0) x += widest - widths[i];
     const gdi::Rect lineRect{clampToInt32(roundHalfEven(x)),
-                             saturate(std::int64_t{blockTop} + std::int64_t{i} * lineHeight), rect.right,
+                             clampToInt32(std::int64_t{blockTop} + std::int64_t{i} * lineHeight), rect.right,
                              rect.bottom};
     effects.startDrawing(lineRect);
     ScanTaggedLine(lines[i], effects);
@@ -233,7 +231,7 @@ void MeasureFormattedText(cDIB& dib, QStringView text, const gdi::Rect& rect,
   MeasuringEffects effects(dib, surface, rect, wordBreak);
   effects.measure(lines);
   width = effects.widest;
-  height = saturate(std::int64_t{effects.lineHeight} * static_cast<std::int64_t>(lines.size()));
+  height = clampToInt32(std::int64_t{effects.lineHeight} * static_cast<std::int64_t>(lines.size()));
 }
 
 bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
@@ -249,7 +247,7 @@ bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
   if (total > std::int64_t{rect.bottom} - rect.top) return false;
   const std::int64_t boxWidth = std::int64_t{rect.right} - rect.left;
   if (effects.widest > boxWidth) {
-    overflow = saturate(effects.widest - boxWidth);
+    overflow = clampToInt32(effects.widest - boxWidth);
     return false;
   }
   return true;

@@ -103,7 +103,7 @@ bool FontTagColor(QStringView attributes, OleColor& color) {
   const unsigned r = hexPair(v.mid(0, 2));
   const unsigned g = v.size() > 2 ? hexPair(v.mid(2, 2)) : 0;
   const unsigned b = v.size() > 4 ? hexPair(v.mid(4, 2)) : 0;
-  color = r + 256u * g + 65536u * b;
+  color = rgbColor(r, g, b);
   return true;
 }
 
