@@ -7,6 +7,7 @@
 
 #include "toolcore/Av.h"
 #include "toolcore/LinkerFile.h"
+#include "toolcore/MappedFile.h"
 #include "toolcore/ToolError.h"
 
 namespace kestrava::tools {
@@ -70,9 +71,11 @@ QString subFileFor(const QString& idxPath) {
 }  // namespace
 
 std::vector<SubPicture> readVobSub(const QString& idxPath, const QString& tool) {
-  readInputFile(idxPath, "the VobSub index");
+  // Both files must be readable, said in our words before libavformat says it in its own. A
+  // mapping tells without reading the subpictures, which libavformat reads next anyway.
+  MappedFile::open(idxPath, "the VobSub index");
   const QString subPath = subFileFor(idxPath);
-  readInputFile(subPath, QString("the subpictures of %1").arg(QFileInfo(idxPath).fileName()), subPath);
+  MappedFile::open(subPath, QString("the subpictures of %1").arg(QFileInfo(idxPath).fileName()), subPath);
 
   AVFormatContext* raw = nullptr;
   const AVInputFormat* vobsub = av_find_input_format("vobsub");
