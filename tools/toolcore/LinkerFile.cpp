@@ -161,7 +161,8 @@ LinkerFile readBmpToXSubLinker(const QString& path) {
         }
         break;
       case Section::List: {
-        const QStringList f = line.split(QRegularExpression(R"(\s+)"));
+        static const QRegularExpression blanks(R"(\s+)");
+        const QStringList f = line.split(blanks);
         if (f.size() != 7) {
           throw ToolError(where, QString("expected \"bitmap show hide width height x y\", found \"%1\"").arg(line));
         }
