@@ -61,16 +61,6 @@ class ArgReader {
 
 }  // namespace
 
-QString describe(const MuxSource& s) {
-  switch (s.kind) {
-    case MuxSource::Kind::Video: return QString("-v (%1)").arg(s.name);
-    case MuxSource::Kind::Audio: return QString("-a #%1 (%2)").arg(s.number).arg(s.name);
-    case MuxSource::Kind::Subtitle: return QString("-s #%1 (%2)").arg(s.number).arg(s.name);
-    case MuxSource::Kind::NewSubtitle: return QString("-s (%1)").arg(s.name);
-  }
-  return {};
-}
-
 MuxCommand parseMuxCommand(const QStringList& args) {
   MuxCommand cmd;
   ArgReader in(args);

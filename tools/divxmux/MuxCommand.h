@@ -27,6 +27,4 @@ struct MuxCommand {
 // Throws a ToolError (kExitCommandLine) for anything else.
 MuxCommand parseMuxCommand(const QStringList& args);
 
-QString describe(const MuxSource& source);  // "-a #2 (Audio 2)" for messages
-
 }  // namespace kestrava::tools
