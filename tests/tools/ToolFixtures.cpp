@@ -138,9 +138,7 @@ std::int64_t toMs(const QString& t) {
 
 void writeBitmaps(const QString& folder, const std::vector<TestSubtitle>& subs, const Colours16& colours) {
   for (const TestSubtitle& s : subs) {
-    QFile f(QDir(folder).filePath(s.bitmap));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(makeBmp4(s.bmpWidth, s.bmpHeight, s.pixels, colours));
+    writeFile(QDir(folder).filePath(s.bitmap), makeBmp4(s.bmpWidth, s.bmpHeight, s.pixels, colours));
   }
 }
 
