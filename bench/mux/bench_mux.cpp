@@ -27,9 +27,6 @@ namespace {
 constexpr int kStreams = 3;
 constexpr int kEntries = 1500;
 
-// Runs a program to its end and returns the seconds it took. The output of the previous run
-// is removed and dirty pages are written out first, so that neither run pays for the other's
-// file system work.
 struct Timing {
   double wall = 0;  // seconds
   double cpu = 0;   // user + system seconds of the program
@@ -41,6 +38,9 @@ double childCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs a program to its end and returns the wall-clock and CPU seconds it took. The output
+// of the previous run is removed and dirty pages are written out first, so that neither run
+// pays for the other's file system work.
 Timing runTimed(const QString& program, const QStringList& args, const QString& output = {}) {
   if (!output.isEmpty()) QFile::remove(output);
   ::sync();
