@@ -1,5 +1,6 @@
 #include "common/RegistryClass.h"
 
+#include "common/NamedEntries.h"
 #include "platform/ProgramFolder.h"
 
 #include <QtEndian>
@@ -141,13 +142,10 @@ long InMemoryRegistry::deleteValue(std::uint32_t root, const QString& path,
   long result = kRegOk;
   Key* key = find(root, path, result);
   if (!key) return result;
-  for (auto it = key->values.begin(); it != key->values.end(); ++it) {
-    if (it->first.compare(name, Qt::CaseInsensitive) == 0) {
-      key->values.erase(it);
-      return kRegOk;
-    }
-  }
-  return kRegNotFound;
+  const auto it = findNamed(key->values, name);
+  if (it == key->values.end()) return kRegNotFound;
+  key->values.erase(it);
+  return kRegOk;
 }
 
 long InMemoryRegistry::subKeys(std::uint32_t root, const QString& path, QStringList& names) {
@@ -171,13 +169,10 @@ long InMemoryRegistry::queryValue(std::uint32_t root, const QString& path, const
   long result = kRegOk;
   Key* key = find(root, path, result);
   if (!key) return result;
-  for (const auto& [valueName, stored] : key->values) {
-    if (valueName.compare(name, Qt::CaseInsensitive) == 0) {
-      data = stored;
-      return kRegOk;
-    }
-  }
-  return kRegNotFound;
+  const auto it = findNamed(key->values, name);
+  if (it == key->values.end()) return kRegNotFound;
+  data = it->second;
+  return kRegOk;
 }
 
 long InMemoryRegistry::setValue(std::uint32_t root, const QString& path, const QString& name,
@@ -185,13 +180,11 @@ long InMemoryRegistry::setValue(std::uint32_t root, const QString& path, const Q
   long result = kRegOk;
   Key* key = find(root, path, result);
   if (!key) return result;
-  for (auto& [valueName, stored] : key->values) {
-    if (valueName.compare(name, Qt::CaseInsensitive) == 0) {
-      stored = data;
-      return kRegOk;
-    }
+  if (const auto it = findNamed(key->values, name); it != key->values.end()) {
+    it->second = data;
+  } else {
+    key->values.emplace_back(name, data);
   }
-  key->values.emplace_back(name, data);
   return kRegOk;
 }
 

@@ -1,28 +1,19 @@
 #include "common/widgets/PropertyBag.h"
 
 #include <QStringList>
-#include <algorithm>
+
+#include "common/NamedEntries.h"
 
 namespace kestrava {
-namespace {
-
-template <typename Entries>
-auto findEntry(Entries& entries, const QString& name) {
-  return std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
-    return entry.first.compare(name, Qt::CaseInsensitive) == 0;
-  });
-}
-
-}  // namespace
 
 QVariant PropertyBag::ReadProperty(const QString& name, const QVariant& defaultValue) const {
-  const auto it = findEntry(entries_, name);
+  const auto it = findNamed(entries_, name);
   return it == entries_.end() ? defaultValue : it->second;
 }
 
 void PropertyBag::WriteProperty(const QString& name, const QVariant& value,
                                 const QVariant& defaultValue) {
-  const auto it = findEntry(entries_, name);
+  const auto it = findNamed(entries_, name);
   if (defaultValue.isValid() && value == defaultValue) {
     if (it != entries_.end()) entries_.erase(it);
     return;
@@ -34,7 +25,7 @@ void PropertyBag::WriteProperty(const QString& name, const QVariant& value,
 }
 
 bool PropertyBag::contains(const QString& name) const {
-  return findEntry(entries_, name) != entries_.end();
+  return findNamed(entries_, name) != entries_.end();
 }
 
 QStringList PropertyBag::names() const {
