@@ -479,10 +479,9 @@ void Form1::createTabControls(int index) {
 }
 
 void Form1::destroyTabControls(int index) {
-  for (auto* array : {&lblColor1, &lblColorOutline, &lblFont}) delete (*array)[index];
+  for (auto* array : {&lblColor1, &lblColorOutline, &lblShadowColor, &lblFont}) delete (*array)[index];
   delete ListView1[index];
   delete ListView2[index];
-  delete lblShadowColor[index];
 }
 
 void Form1::setFullRowSelect(QTreeWidget* list) {

@@ -2,7 +2,6 @@
 
 #include <QToolBar>
 #include <QWidget>
-#include <functional>
 
 #include "mainwindow/MainLayout.h"
 
