@@ -165,7 +165,7 @@ QLabel* Info::newCell(std::int32_t Col, std::int32_t row) {
   label->setAlignment(templ ? templ->alignment() : labelAlignment(0));
   label->setText(templ ? templ->text() : QString());
   label->setGeometry(templ ? templ->geometry() : QRect(0, -lineHeight_, kTitleWidth, lineHeight_));
-  setTextColor(label, kButtonText);
+  setShownColor(label, QPalette::WindowText, kButtonText);
   label->installEventFilter(this);
   return label;
 }
@@ -267,13 +267,6 @@ void Info::placeCell(std::int32_t Index, Cell& c, std::int32_t code) {
 void Info::showCaption(Cell& c) { c.label->setText(displayText(c.caption)); }
 
 void Info::applyAlignment(Cell& c) { c.label->setAlignment(labelAlignment(c.alignment)); }
-
-void Info::setTextColor(QLabel* label, std::uint32_t systemColor) {
-  QPalette palette = label->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::WindowText, shownColor(systemColor));
-  label->setPalette(palette);
-}
 
 std::int32_t Info::MiddleWidth() const { return divider_.x1(); }
 
@@ -479,7 +472,7 @@ void Info::SelectRow(std::int32_t s) {
   if (p > 0) {
     paintOntoCanvas(QRect(QPoint(0, (p - 1) * LH), QPoint(SW, p * LH)), false);
     if (p <= LineCount())
-      for (Cell& c : rows_[p - 1].cells) setTextColor(c.label, kButtonText);
+      for (Cell& c : rows_[p - 1].cells) setShownColor(c.label, QPalette::WindowText, kButtonText);
   }
   const QLabel* first = cell(s, 1).label;
   const QLabel* second = cell(s, 2).label;
@@ -488,7 +481,7 @@ void Info::SelectRow(std::int32_t s) {
   // stay unpainted.
   paintOntoCanvas(QRect(QPoint(L1, (s - 1) * LH), QPoint(L1 + W1 - 4, s * LH - 3)), true);
   paintOntoCanvas(QRect(QPoint(L2 - 1, (s - 1) * LH), QPoint(L2 + W2 - 1, s * LH - 3)), true);
-  for (Cell& c : rows_[s - 1].cells) setTextColor(c.label, kHighlightText);
+  for (Cell& c : rows_[s - 1].cells) setShownColor(c.label, QPalette::WindowText, kHighlightText);
   selected_ = s;
 
   const int V = height() - top1_->height();

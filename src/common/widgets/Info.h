@@ -128,7 +128,6 @@ class Info : public QWidget {
   void placeCell(std::int32_t Index, Cell& c, std::int32_t code);
   int captionHeight(const Cell& c) const;
   void showCaption(Cell& c);
-  void setTextColor(QLabel* label, std::uint32_t systemColor);
   void applyAlignment(Cell& c);
   QLabel* newCell(std::int32_t Col, std::int32_t row);
 

@@ -37,11 +37,8 @@ LabelEx::LabelEx(QWidget* parent)
   label1_->setPalette(p1);
   label1_->setAutoFillBackground(false);
   // The highlight copy looks the same in every state, so only the caption shows disabled.
-  QPalette p2 = label2_->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    p2.setColor(group, QPalette::WindowText, shownColor(k3dHighlight));
-  label2_->setPalette(p2);
-  applyBackColor(label2_, backColor_);
+  setShownColor(label2_, QPalette::WindowText, k3dHighlight);
+  setShownColor(label2_, QPalette::Window, backColor_);
   label2_->setAutoFillBackground(true);
   applyFrame(label1_, borderStyle_, appearance_);
   applyFrame(label2_, label2BorderStyle_, 1);
@@ -122,14 +119,7 @@ void LabelEx::setEnabled(bool enabled) { label1_->setEnabled(enabled); }
 
 void LabelEx::setBackColor(OleColor color) {
   backColor_ = color;
-  applyBackColor(label1_, color);
-}
-
-void LabelEx::applyBackColor(QLabel* label, OleColor color) {
-  QPalette palette = label->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Window, shownColor(color));
-  label->setPalette(palette);
+  setShownColor(label1_, QPalette::Window, color);
 }
 
 void LabelEx::InitProperties() { setCaption(objectName()); }
@@ -150,7 +140,7 @@ void LabelEx::ReadProperties(const PropertyBag& bag) {
   // border stays as it was.
   label2_->setAlignment(label1_->alignment());
   label2_->setFont(label1_->font());
-  applyBackColor(label2_, backColor_);
+  setShownColor(label2_, QPalette::Window, backColor_);
 }
 
 void LabelEx::WriteProperties(PropertyBag& bag) const {

@@ -68,7 +68,6 @@ class LabelEx : public QWidget {
  private:
   void Label1_Change();
   static void applyFrame(QLabel* label, std::int16_t style, std::int32_t appearance);
-  void applyBackColor(QLabel* label, OleColor color);
   static OleColor defaultBackColor();
 
   QLabel* label2_;  // made first, so the caption is drawn above it

@@ -1,6 +1,7 @@
 #include "common/widgets/WidgetLook.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace kestrava {
 
@@ -21,6 +22,12 @@ QFont designFont(double pointSize, bool bold) {
 QColor shownColor(OleColor color) {
   const OleColor rgb = TranslateColor(color);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+void setShownColor(QWidget* widget, QPalette::ColorRole role, OleColor color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, shownColor(color));
+  widget->setPalette(palette);
 }
 
 Qt::Alignment labelAlignment(std::int32_t alignment) {

@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <cstdint>
+
+class QWidget;
 
 namespace kestrava {
 
@@ -14,6 +17,10 @@ QFont designFont(double pointSize = 8.25, bool bold = false);
 
 // A stored colour as it is drawn: system colours translated, red in the lowest byte.
 QColor shownColor(OleColor color);
+
+// Gives `widget` a stored colour for one role of its palette, the same in every state
+// (active, inactive, disabled).
+void setShownColor(QWidget* widget, QPalette::ColorRole role, OleColor color);
 
 // A label's alignment code as Qt places its text: 1 right, 2 centred, anything else left;
 // the text starts at the label's top.
