@@ -1,6 +1,7 @@
 // A film's worth of subtitles (1,500 two-line lines of ordinary length, Liberation Sans 22 pt,
 // outline width 4, shadow offset 3) measured and drawn into the four-bit subtitle bitmap the
-// way the bitmap pass of the DivX road does it, without writing the files.
+// way the bitmap pass of the DivX road does it: once without writing the files, once saving
+// every bitmap.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "common/cDIB.h"
@@ -83,29 +85,14 @@ void renderLine(BenchHost& host, RenderSurface& surface, cDIB& dib, const QStrin
   dib.Cls(surface.BackColor());
 }
 
-void BM_RenderFilm(benchmark::State& state) {
+// The film rendered once per iteration; with `save` every bitmap is saved as the pass saves
+// it, into a temporary folder.
+void renderFilm(benchmark::State& state, bool save) {
   BenchHost host;
   RenderSurface surface;
   cDIB dib;
-  const std::vector<QString> subtitles = makeSubtitles();
-  surface.setWidth(kBitmapWidth);
-  SetDibProp(host, surface, dib, false, 0, 2);
-  std::int64_t lines = 0;
-  for (auto _ : state) {
-    for (const QString& text : subtitles) renderLine(host, surface, dib, text);
-    lines += static_cast<std::int64_t>(subtitles.size());
-    benchmark::DoNotOptimize(dib.lpBits());
-  }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RenderFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same with every bitmap saved as the pass saves it, into a temporary folder.
-void BM_RenderFilmAndSave(benchmark::State& state) {
-  BenchHost host;
-  RenderSurface surface;
-  cDIB dib;
-  QTemporaryDir dir;
+  std::optional<QTemporaryDir> dir;
+  if (save) dir.emplace();
   const std::vector<QString> subtitles = makeSubtitles();
   surface.setWidth(kBitmapWidth);
   SetDibProp(host, surface, dib, false, 0, 2);
@@ -113,12 +100,19 @@ void BM_RenderFilmAndSave(benchmark::State& state) {
   for (auto _ : state) {
     int j = 0;
     for (const QString& text : subtitles) {
-      renderLine(host, surface, dib, text, QDir(dir.path()).filePath(QString("bmp0%1.bmp").arg(++j)));
+      const QString file = dir ? QDir(dir->path()).filePath(QString("bmp0%1.bmp").arg(++j)) : QString();
+      renderLine(host, surface, dib, text, file);
     }
     lines += static_cast<std::int64_t>(subtitles.size());
+    benchmark::DoNotOptimize(dib.lpBits());
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
+
+void BM_RenderFilm(benchmark::State& state) { renderFilm(state, false); }
+BENCHMARK(BM_RenderFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderFilmAndSave(benchmark::State& state) { renderFilm(state, true); }
 BENCHMARK(BM_RenderFilmAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
