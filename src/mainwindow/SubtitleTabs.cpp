@@ -18,13 +18,13 @@ std::array<std::int32_t, kMaxSubtitleTabs> VertPos{};
 std::array<std::int32_t, kMaxSubtitleTabs> HorPos{};
 std::array<std::int32_t, kMaxSubtitleTabs> InAlign{};
 
-PaletteEntry paletteEntry(OleColor color) {
-  PaletteEntry entry;
-  ColorToRGB(color, entry.red, entry.green, entry.blue);
+gdi::RgbQuad paletteEntry(OleColor color) {
+  gdi::RgbQuad entry;
+  ColorToRGB(color, entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
   return entry;
 }
 
-OleColor entryColor(const PaletteEntry& entry) { return rgbColor(entry.red, entry.green, entry.blue); }
+OleColor entryColor(const gdi::RgbQuad& entry) { return rgbColor(entry.rgbRed, entry.rgbGreen, entry.rgbBlue); }
 
 void resetTabArrays(int count) {
   SrtFiles.assign(count, QString());
@@ -92,8 +92,8 @@ QString fontDescription(const QString& name, double size, bool bold, bool italic
   return text;
 }
 
-QString rgbTooltip(const PaletteEntry& entry) {
-  return QStringLiteral("RGB = (%1, %2, %3)").arg(entry.red).arg(entry.green).arg(entry.blue);
+QString rgbTooltip(const gdi::RgbQuad& entry) {
+  return QStringLiteral("RGB = (%1, %2, %3)").arg(entry.rgbRed).arg(entry.rgbGreen).arg(entry.rgbBlue);
 }
 
 OleColor outsideCountColor(const QString& caption, bool fitFontChecked, OleColor buttonFace) {

@@ -7,21 +7,16 @@
 #include <vector>
 
 #include "common/ColorRoutines.h"
+#include "platform/gdi/GdiTypes.h"
 
 namespace kestrava {
 
-// One palette entry of a tab's colours, in the byte order of a bitmap's colour table.
-struct PaletteEntry {
-  std::uint8_t blue = 0;
-  std::uint8_t green = 0;
-  std::uint8_t red = 0;
-  std::uint8_t reserved = 0;  // never written
-};
-// Entry 1 is the fore, 2 the outline, 3 the shadow colour; entry 0 is not read.
-using TabColors = std::array<PaletteEntry, 4>;
+// A tab's colours as entries of a bitmap's colour table: entry 1 is the fore, 2 the outline,
+// 3 the shadow colour; entry 0 is not read, and no entry's reserved byte is written.
+using TabColors = std::array<gdi::RgbQuad, 4>;
 
-PaletteEntry paletteEntry(OleColor color);
-OleColor entryColor(const PaletteEntry& entry);
+gdi::RgbQuad paletteEntry(OleColor color);
+OleColor entryColor(const gdi::RgbQuad& entry);
 
 inline constexpr int kMaxSubtitleTabs = 8;
 
@@ -77,7 +72,7 @@ QString windowCaption(const QString& srtFile);
 QString fontDescription(const QString& name, double size, bool bold, bool italic);
 
 // "RGB = (255, 255, 255)": the tooltip of a colour button.
-QString rgbTooltip(const PaletteEntry& entry);
+QString rgbTooltip(const gdi::RgbQuad& entry);
 
 // The second status pane's colour: button face for no lines outside the safe area, pale
 // yellow when they will be fitted, red when they will not.

@@ -88,10 +88,10 @@ TEST(SubtitleTabs, CaptionsAndTexts) {
   EXPECT_EQ(fontDescription("Arial", 22, true, false), "Arial (22), B");
   EXPECT_EQ(fontDescription("Arial", 10.5, true, true), "Arial (10.5), B, I");
   EXPECT_EQ(rgbTooltip(paletteEntry(rgbColor(255, 0, 0))), "RGB = (255, 0, 0)");
-  const PaletteEntry e = paletteEntry(rgbColor(1, 2, 3));
-  EXPECT_EQ(e.red, 1);
-  EXPECT_EQ(e.green, 2);
-  EXPECT_EQ(e.blue, 3);
+  const gdi::RgbQuad e = paletteEntry(rgbColor(1, 2, 3));
+  EXPECT_EQ(e.rgbRed, 1);
+  EXPECT_EQ(e.rgbGreen, 2);
+  EXPECT_EQ(e.rgbBlue, 3);
   EXPECT_EQ(entryColor(e), rgbColor(1, 2, 3));
   EXPECT_TRUE(isIdxFile("/x/A.IDX"));
   EXPECT_FALSE(isIdxFile("/x/a.srt"));
