@@ -12,6 +12,15 @@ using OleColor = std::uint32_t;
 inline constexpr OleColor kSystemColorFlag = 0x80000000u;
 inline constexpr OleColor kInvalidColor = 0xFFFFFFFFu;
 
+// The system colours the program's own controls are drawn in.
+inline constexpr OleColor kWindowText = kSystemColorFlag | 8;
+inline constexpr OleColor kHighlight = kSystemColorFlag | 13;
+inline constexpr OleColor kHighlightText = kSystemColorFlag | 14;
+inline constexpr OleColor kButtonFace = kSystemColorFlag | 15;
+inline constexpr OleColor kButtonText = kSystemColorFlag | 18;
+inline constexpr OleColor k3dHighlight = kSystemColorFlag | 20;
+inline constexpr OleColor k3dLight = kSystemColorFlag | 22;
+
 constexpr OleColor rgbColor(unsigned r, unsigned g, unsigned b) {
   return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
 }

@@ -27,14 +27,6 @@ constexpr int kScrollStep = 15;
 constexpr int kEditorFieldInset = 7;
 constexpr int kEditorFrame = 3;
 
-constexpr OleColor kWindowText = kSystemColorFlag | 8;
-constexpr OleColor kHighlight = kSystemColorFlag | 13;
-constexpr OleColor kHighlightText = kSystemColorFlag | 14;
-constexpr OleColor kButtonFace = kSystemColorFlag | 15;
-constexpr OleColor kButtonText = kSystemColorFlag | 18;
-constexpr OleColor k3dHighlight = kSystemColorFlag | 20;
-constexpr OleColor k3dLight = kSystemColorFlag | 22;
-
 constexpr char kRowProperty[] = "infoRow";
 constexpr char kColumnProperty[] = "infoColumn";
 

@@ -8,10 +8,6 @@
 namespace kestrava {
 namespace {
 
-constexpr OleColor kButtonFace = kSystemColorFlag | 15;
-constexpr OleColor kButtonText = kSystemColorFlag | 18;
-constexpr OleColor k3dHighlight = kSystemColorFlag | 20;
-
 QLabel* makeLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
