@@ -60,14 +60,18 @@ bool readPaletteLine(const QString& line, bool withEquals, Palette4& palette,
                      std::array<bool, 4>& seen, const QString& where) {
   const auto m = paletteLinePattern().match(line);
   if (!m.hasMatch() || (m.captured(2) == "=") != withEquals) return false;
-  const int index = m.captured(1).toInt();
-  if (index < 0 || index > 3) {
-    throw ToolError(where, QString("palette entry %1 does not exist (entries are 0 to 3)").arg(index));
+  // The digits are checked as numbers, not just as digits: "4294967296" must not wrap to 0.
+  bool ok = false;
+  const int index = m.captured(1).toInt(&ok);
+  if (!ok || index < 0 || index > 3) {
+    throw ToolError(where, QString("palette entry %1 does not exist (entries are 0 to 3)").arg(m.captured(1)));
   }
   int c[3];
   for (int i = 0; i < 3; ++i) {
-    c[i] = m.captured(3 + i).toInt();
-    if (c[i] > 255) throw ToolError(where, QString("colour component %1 is above 255").arg(c[i]));
+    c[i] = m.captured(3 + i).toInt(&ok);
+    if (!ok || c[i] > 255) {
+      throw ToolError(where, QString("colour component %1 is above 255").arg(m.captured(3 + i)));
+    }
   }
   if (seen[index]) throw ToolError(where, QString("palette entry %1 is given twice").arg(index));
   seen[index] = true;
