@@ -118,33 +118,25 @@ bool clsIniFile::sectionRegistered() {
   return hasSection_;
 }
 
-void clsIniFile::DeleteStrEntry(const QString& key) {
+// WIN.INI is shared with other programs: a key there is overwritten with `winIniValue`,
+// never removed.
+void clsIniFile::deleteEntry(const QString& key, const QString& winIniValue) {
   if (!sectionRegistered()) return;
   ProfileIni ini(fullPath_);
-  // WIN.INI is shared with other programs: a key there is blanked, never removed.
   if (useWinIni_) {
-    ini.writeString(sectionName_, key, QString());
+    ini.writeString(sectionName_, key, winIniValue);
   } else {
     ini.deleteKey(sectionName_, key);
   }
-  NotifyWinIni();
 }
 
-void clsIniFile::DeleteNumEntry(const QString& key) {
-  if (!sectionRegistered()) return;
-  ProfileIni ini(fullPath_);
-  if (useWinIni_) {
-    ini.writeString(sectionName_, key, QStringLiteral("0"));
-  } else {
-    ini.deleteKey(sectionName_, key);
-  }
-  NotifyWinIni();
-}
+void clsIniFile::DeleteStrEntry(const QString& key) { deleteEntry(key, QString()); }
+
+void clsIniFile::DeleteNumEntry(const QString& key) { deleteEntry(key, QStringLiteral("0")); }
 
 void clsIniFile::DeleteSection() {
   if (!sectionRegistered()) return;
   ProfileIni(fullPath_).writeSection(sectionName_, {});
-  NotifyWinIni();
   sectionName_.clear();
   hasSection_ = false;
 }
@@ -256,24 +248,16 @@ std::int16_t clsIniFile::PutInt(const QString& key, std::int16_t value) {
 
 std::int16_t clsIniFile::PutString(const QString& key, const QString& value) {
   if (!sectionRegistered()) return 0;
-  const bool ok = ProfileIni(fullPath_).writeString(sectionName_, key, value);
-  NotifyWinIni();
-  return ok ? 1 : 0;
+  return ProfileIni(fullPath_).writeString(sectionName_, key, value) ? 1 : 0;
 }
 
 bool clsIniFile::PutTF(const QString& key, bool value) {
-  const bool ok = PutString(key, value ? QStringLiteral("True") : QStringLiteral("False")) != 0;
-  NotifyWinIni();
-  return ok;
+  return PutString(key, value ? QStringLiteral("True") : QStringLiteral("False")) != 0;
 }
 
 bool clsIniFile::SectExist(const QString& section) {
   QStringList names;
-  if (GetSectionsEx(names) == 0) return false;
-  for (const QString& name : names) {
-    if (name.compare(section, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
+  return GetSectionsEx(names) > 0 && names.contains(section, Qt::CaseInsensitive);
 }
 
 QString clsIniFile::StripComment(const QString& line) {

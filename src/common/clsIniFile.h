@@ -111,7 +111,7 @@ class clsIniFile {
  private:
   bool sectionRegistered();
   void ShowNotRegistered();
-  void NotifyWinIni() {}
+  void deleteEntry(const QString& key, const QString& winIniValue);
   void deriveNameParts();
   // The file the profile calls go to: WIN.INI in WIN.INI mode, else `file`.
   QString profileFile(const QString& file) const;
