@@ -262,7 +262,6 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   QString selectedCountText(QTreeWidget* list) const;
   QString outsideCountText() const;
   void selectWithMarker(QComboBox* combo, int index);
-  void setLabelBackColor(QLabel* label, OleColor color);
   OleColor labelBackColor(const QLabel* label) const;
   void pressAlignment(std::int32_t alignment);
 

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
 #include "lang/LanguageFiles.h"
 #include "mainwindow/SubtitleTabs.h"
@@ -108,9 +109,9 @@ void Form1::LoadValuesForIndex(int Index) {
   Colors[i][1] = paletteEntry(style.fore);
   Colors[i][2] = paletteEntry(style.outline);
   Colors[i][3] = paletteEntry(style.shadow);
-  setLabelBackColor(lblColor1[i], style.fore);
-  setLabelBackColor(lblColorOutline[i], style.outline);
-  setLabelBackColor(lblShadowColor[i], style.shadow);
+  setShownColor(lblColor1[i], QPalette::Window, style.fore);
+  setShownColor(lblColorOutline[i], QPalette::Window, style.outline);
+  setShownColor(lblShadowColor[i], QPalette::Window, style.shadow);
   OutlineWidth[i] = style.outlineWidth;
   ShadowBevel[i] = style.shadowBevel;
   setTextRunningHandler(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });

@@ -241,12 +241,6 @@ void Form1::CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow)
   toolbarButton(Toolbar1, "shadowcolor")->setIcon(swatch(Shadow));
 }
 
-void Form1::setLabelBackColor(QLabel* label, OleColor color) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::Window, shownColor(color));
-  label->setPalette(pal);
-}
-
 OleColor Form1::labelBackColor(const QLabel* label) const {
   const QColor c = label->palette().color(QPalette::Window);
   return rgbColor(c.red(), c.green(), c.blue());
@@ -373,7 +367,7 @@ void Form1::Timer1_Timer() {
 void Form1::lblStatus2_Change() {
   const OleColor face = TranslateColor(kSystemColorFlag | 15);
   const OleColor color = outsideCountColor(lblStatus2->text(), mnuFitFont->isChecked(), face);
-  setLabelBackColor(lblStatus2, color);
+  setShownColor(lblStatus2, QPalette::Window, color);
 }
 
 void Form1::Info1_LostFocus() {
