@@ -87,10 +87,12 @@ FileDialogResult WidgetUi::fileDialog(const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   QStringList nameFilters;
   for (const FileFilter& filter : request.filters) nameFilters << qtNameFilter(filter);
+  // An entry beyond the list shows its nearest end.
+  const int shownFilter =
+      std::clamp<int>(request.filterIndex, 0, std::max<int>(0, int(nameFilters.size()) - 1));
   if (!nameFilters.isEmpty()) {
     dialog.setNameFilters(nameFilters);
-    dialog.selectNameFilter(nameFilters.value(std::clamp<int>(request.filterIndex, 0,
-                                                              int(nameFilters.size()) - 1)));
+    dialog.selectNameFilter(nameFilters[shownFilter]);
   }
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (request.kind == FileDialogKind::Save) {
@@ -106,8 +108,7 @@ FileDialogResult WidgetUi::fileDialog(const FileDialogRequest& request) {
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
 
   FileDialogResult result;
-  result.filterIndex = std::clamp<int>(request.filterIndex, 0,
-                                       std::max<int>(0, int(nameFilters.size()) - 1));
+  result.filterIndex = shownFilter;
   if (dialog.exec() != QDialog::Accepted) return result;
   result.files = dialog.selectedFiles();
   result.accepted = !result.files.isEmpty();
