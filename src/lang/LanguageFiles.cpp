@@ -9,8 +9,6 @@
 namespace kestrava {
 namespace {
 
-QString fileSuffix() { return QStringLiteral(".%1.exe.xml").arg(QLatin1String(kExeName)); }
-
 std::optional<QString> existingFile(const QString& name) {
   const QString path = QDir(programFolder()).filePath(name);
   if (QFileInfo(path).isFile()) return path;
@@ -50,7 +48,8 @@ void loadStartupLanguage() {
 }
 
 QStringList languageNames() {
-  const QString suffix = fileSuffix();
+  // ".Kestrava.exe.xml": the file name of a language without the language.
+  const QString suffix = langBaseName(QString()) + QStringLiteral(".xml");
   QStringList names;
   const QFileInfoList files =
       QDir(programFolder())
