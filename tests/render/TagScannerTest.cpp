@@ -77,6 +77,8 @@ TEST(TagScanner, FontTagColourReadsThreeHexPairs) {
     SCOPED_TRACE(QString::fromUtf16(c.attributes).toStdString());
     OleColor color = 0xDEAD;
     EXPECT_EQ(FontTagColor(QString::fromUtf16(c.attributes), color), c.named);
-    if (c.named) EXPECT_EQ(color, c.color);
+    if (c.named) {
+      EXPECT_EQ(color, c.color);
+    }
   }
 }
