@@ -244,7 +244,7 @@ int Info::captionHeight(const Cell& c) const {
 
 void Info::placeCell(std::int32_t Index, Cell& c, std::int32_t code) {
   const int LH = lineHeight_;
-  c.code = QString::number(code);
+  c.code = code;
   int top = 0;
   int height = LH;
   if (code == 0) {
@@ -294,7 +294,7 @@ void Info::ComboAddItem(const QString& item) { combo_->addItem(item); }
 
 std::int32_t Info::VerticalAlingment(std::int32_t Index, std::int32_t Col) {
   if (!checkIndex(Index, Col)) return 0;
-  return cell(Index, Col).code.toInt();
+  return cell(Index, Col).code;
 }
 
 void Info::setVerticalAlingment(std::int32_t Index, std::int32_t Col, std::int32_t code) {
@@ -324,7 +324,7 @@ void Info::setCaption(std::int32_t Index, std::int32_t Col, const QString& text)
   Cell& c = cell(Index, Col);
   c.caption = text;
   showCaption(c);
-  setVerticalAlingment(Index, Col, c.code.toInt());
+  setVerticalAlingment(Index, Col, c.code);
 }
 
 void Info::AddLine(const QStringList& Captions, std::int32_t LineAlingment,

@@ -102,7 +102,7 @@ class Info : public QWidget {
   struct Cell {
     QLabel* label = nullptr;
     QString caption;
-    QString code = QStringLiteral("0");  // the placement code, kept as its decimal text
+    std::int32_t code = 0;  // the placement code (VerticalAlingment)
     std::int16_t alignment = 0;
   };
   struct Row {
