@@ -13,11 +13,6 @@ using namespace kestrava;
 
 namespace {
 
-QByteArray readBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // An object on `path` with the section "General", as every user of the settings file makes it.
 clsIniFile iniOn(const QString& path, const QString& section = "General") {
   clsIniFile ini;
@@ -66,7 +61,7 @@ TEST(IniFileSectionRule, SettingOnlyFullPathWorksInGeneral) {
   EXPECT_NE(ini.PutString("Key", "v"), 0);
   EXPECT_EQ(ini.GetString("Key", "d"), "v");
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(readBytes(folder.file("a.ini")), "[General]\nKey=v\n");
+  EXPECT_EQ(test::readBytes(folder.file("a.ini")), "[General]\nKey=v\n");
 }
 
 TEST(IniFileSectionRule, BlankSectionNameIsKeptAndFails) {
@@ -85,10 +80,10 @@ TEST(IniFileSectionRule, AfterDeleteSectionWritesShowTheMessage) {
   clsIniFile ini = iniOn(path);
   ini.DeleteSection();
   EXPECT_EQ(ini.SectionName(), "");
-  EXPECT_EQ(readBytes(path), "[General]\n\n[Other]\nC=3\n");
+  EXPECT_EQ(test::readBytes(path), "[General]\n\n[Other]\nC=3\n");
   EXPECT_EQ(ini.PutString("A", "x"), 0);
   expectRuleMessage(ui);
-  EXPECT_EQ(readBytes(path), "[General]\n\n[Other]\nC=3\n");
+  EXPECT_EQ(test::readBytes(path), "[General]\n\n[Other]\nC=3\n");
 }
 
 TEST(IniFileSectionRule, EverySectionBoundMemberGivesItsNeutralResult) {
@@ -129,7 +124,7 @@ TEST(IniFileSectionRule, EverySectionBoundMemberGivesItsNeutralResult) {
     clsIniFile ini = iniOn(path, "");
     EXPECT_TRUE(c.neutral(ini));
     expectRuleMessage(ui);
-    EXPECT_EQ(readBytes(path), content);
+    EXPECT_EQ(test::readBytes(path), content);
   }
 }
 
@@ -151,7 +146,7 @@ TEST(IniFileSectionRule, ExplicitReadsAndPathRoutinesDoNotCheckTheSection) {
   ini.IniRead("S", "missing", 3, "", value, true, path);
   EXPECT_EQ(value, "3");
   ini.IniWrite("T", "X", "y", path);
-  EXPECT_EQ(readBytes(path), "[S]\nK=text\nN=12\nE=\n\n[T]\nX=y\n");
+  EXPECT_EQ(test::readBytes(path), "[S]\nK=text\nN=12\nE=\n\n[T]\nX=y\n");
   EXPECT_FALSE(ini.Exists(folder.file("nothing.txt")));
   EXPECT_EQ(ini.ExtractName("/a/b.c", 1), "b");
   EXPECT_TRUE(ui.messages.empty());
@@ -204,7 +199,7 @@ TEST(IniFileRead, KeysAndSectionsIgnoreCaseAndTheFirstNamesakeWins) {
   EXPECT_EQ(ini.GetString("Other", "unseen"), "unseen");
 
   ini.PutString("USEBMPTOXSUB", "new");
-  EXPECT_EQ(readBytes(path),
+  EXPECT_EQ(test::readBytes(path),
             "[general]\n"
             "usebmptoxsub=new\n"
             "UseBmpToXSub=second\n"
@@ -253,7 +248,7 @@ TEST(IniFileWrite, PutIntAndPutTFWriteTheirTexts) {
   EXPECT_NE(ini.PutInt("N", -5), 0);
   EXPECT_TRUE(ini.PutTF("T", true));
   EXPECT_TRUE(ini.PutTF("F", false));
-  EXPECT_EQ(readBytes(path), "[General]\nN=-5\nT=True\nF=False\n");
+  EXPECT_EQ(test::readBytes(path), "[General]\nN=-5\nT=True\nF=False\n");
 }
 
 TEST(IniFileWrite, OtherLinesAndCommentsSurvive) {
@@ -274,7 +269,7 @@ TEST(IniFileWrite, OtherLinesAndCommentsSurvive) {
   ini.PutString("middlepos", "300");
   ini.PutString("NewKey", "new value");
   ini.DeleteStrEntry("Unknown");
-  EXPECT_EQ(readBytes(path),
+  EXPECT_EQ(test::readBytes(path),
             "; settings of Kestrava\n"
             "[General]\n"
             "Lang=English\n"
@@ -296,7 +291,7 @@ TEST(IniFileWrite, MissingFileAndSectionAreCreated) {
   iniOn(path).PutString("A", "1");
   iniOn(path, "Second").PutString("B", "2");
   iniOn(path).PutString("C", "3");
-  EXPECT_EQ(readBytes(path), "[General]\nA=1\nC=3\n\n[Second]\nB=2\n");
+  EXPECT_EQ(test::readBytes(path), "[General]\nA=1\nC=3\n\n[Second]\nB=2\n");
 }
 
 TEST(IniFileWrite, KeepsWindowsLineEndingsAndRewritesWindows1252AsUtf8) {
@@ -305,7 +300,7 @@ TEST(IniFileWrite, KeepsWindowsLineEndingsAndRewritesWindows1252AsUtf8) {
   clsIniFile ini = iniOn(path);
   EXPECT_EQ(ini.GetString("Name", ""), QString::fromUtf8("Café"));
   ini.PutString("Other", QString::fromUtf8("Ünïcode"));
-  EXPECT_EQ(readBytes(path), QByteArray("[General]\r\nName=Caf\xC3\xA9\r\nOther=\xC3\x9Cn\xC3\xAF" "code\r\n"));
+  EXPECT_EQ(test::readBytes(path), QByteArray("[General]\r\nName=Caf\xC3\xA9\r\nOther=\xC3\x9Cn\xC3\xAF" "code\r\n"));
 }
 
 TEST(IniFileWrite, ValueWithALineBreakIsRefusedAndTheFileKept) {
@@ -315,7 +310,7 @@ TEST(IniFileWrite, ValueWithALineBreakIsRefusedAndTheFileKept) {
   clsIniFile ini = iniOn(path);
   EXPECT_EQ(ini.PutString("A", "x\n[General]\nUseBmpToXSub=0"), 0);
   EXPECT_EQ(ini.PutString("B\r", "x"), 0);
-  EXPECT_EQ(readBytes(path), content);
+  EXPECT_EQ(test::readBytes(path), content);
 }
 
 TEST(IniFileWrite, FailedWriteReturnsZero) {
@@ -335,7 +330,7 @@ TEST(IniFileWrite, FileThatCannotBeReadIsNotOverwritten) {
   clsIniFile ini = iniOn(path);
   EXPECT_EQ(ini.PutString("B", "2"), 0);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  EXPECT_EQ(readBytes(path), "[General]\nA=1\n");
+  EXPECT_EQ(test::readBytes(path), "[General]\nA=1\n");
 }
 
 TEST(IniFileDelete, DeletesRemoveTheKeyLine) {
@@ -345,7 +340,7 @@ TEST(IniFileDelete, DeletesRemoveTheKeyLine) {
   ini.DeleteStrEntry("a");
   ini.DeleteNumEntry("C");
   ini.DeleteStrEntry("Missing");
-  EXPECT_EQ(readBytes(path), "[General]\nB=2\n");
+  EXPECT_EQ(test::readBytes(path), "[General]\nB=2\n");
   EXPECT_EQ(ini.GetString("A", "gone"), "gone");
 }
 
@@ -532,7 +527,7 @@ TEST(IniFileWinIni, SwitchingBackRestoresThePrivatePath) {
     QString read;
     ini.IniRead("General", "N", 0, "", read, false, path);  // goes to WIN.INI as well
     EXPECT_EQ(read, "0");
-    EXPECT_EQ(readBytes(config.filePath("WIN.INI")), "[General]\nK=\nN=0\n");
+    EXPECT_EQ(test::readBytes(config.filePath("WIN.INI")), "[General]\nK=\nN=0\n");
     EXPECT_FALSE(QFile::exists(path));
 
     ini.setSectionName("   ");

@@ -5,18 +5,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "common/cDIB.h"
 #include "platform/UiService.h"
 
 using namespace kestrava;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
 
 std::uint32_t le32(const QByteArray& b, int at) {
   return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8) |
@@ -151,14 +146,14 @@ TEST_F(cDIBFiles, FourBitSaveMatchesTheBmpLayoutByteForByte) {
   // Bottom row first; two pixels a byte, the left one in the high nibble; padding as held.
   expected.append(QByteArray::fromHex("0200f000"));  // row y = 1: 0,2 | 0,0 | 15,pad
   expected.append(QByteArray::fromHex("1000f000"));  // row y = 0: 1,0 | 0,0 | 15,pad
-  EXPECT_EQ(readAll(path("four.bmp")).toHex(' '), expected.toHex(' '));
+  EXPECT_EQ(test::readBytes(path("four.bmp")).toHex(' '), expected.toHex(' '));
 }
 
 TEST_F(cDIBFiles, FreshFourBitBitmapSavesBlackTableAndZeroPixels) {
   cDIB dib;
   ASSERT_TRUE(dib.Create(640, 480, 4));
   ASSERT_TRUE(dib.Save(path("fresh.bmp")));
-  const QByteArray file = readAll(path("fresh.bmp"));
+  const QByteArray file = test::readBytes(path("fresh.bmp"));
   ASSERT_EQ(file.size(), 118 + 153600);
   EXPECT_EQ(le32(file, 2), 118u + 153600u);
   EXPECT_EQ(le32(file, 10), 118u);
@@ -171,7 +166,7 @@ TEST_F(cDIBFiles, TwentyFourBitSaveHasNoColourTable) {
   ASSERT_TRUE(dib.Create(3, 2, 24));
   dib.Cls(rgbColor(1, 2, 3));
   ASSERT_TRUE(dib.Save(path("rgb.bmp")));
-  const QByteArray file = readAll(path("rgb.bmp"));
+  const QByteArray file = test::readBytes(path("rgb.bmp"));
   ASSERT_EQ(file.size(), 54 + 24);
   EXPECT_EQ(le32(file, 2), 54u + 24u);
   EXPECT_EQ(le32(file, 10), 54u);
@@ -225,7 +220,7 @@ TEST_F(cDIBFiles, BitmapFileLoadsBackWithItsBitCountAndTable) {
   EXPECT_EQ(loaded.Width(), 7);
   EXPECT_EQ(loaded.Height(), 3);
   ASSERT_TRUE(loaded.Save(path("b.bmp")));
-  EXPECT_EQ(readAll(path("a.bmp")), readAll(path("b.bmp")));
+  EXPECT_EQ(test::readBytes(path("a.bmp")), test::readBytes(path("b.bmp")));
 
   // A missing or empty file leaves the object as it was.
   QFile(path("empty.bmp")).open(QIODevice::WriteOnly);

@@ -16,11 +16,6 @@ using test::LangTest;
 
 const QString kEnglishFile = QStringLiteral("English.Kestrava.exe.xml");
 
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The windows that read a language file, and the sections each may have.
 QSet<QString> knownSections() {
   QSet<QString> names{"Private", "frmWelcome_Design"};
@@ -33,9 +28,9 @@ QSet<QString> knownSections() {
 }
 
 TEST_F(LangTest, EnglishFileIsCopiedNextToTheProgram) {
-  const QByteArray source = readAll(QStringLiteral(KESTRAVA_LANG_SOURCE_DIR "/") + kEnglishFile);
+  const QByteArray source = test::readBytes(QStringLiteral(KESTRAVA_LANG_SOURCE_DIR "/") + kEnglishFile);
   ASSERT_FALSE(source.isEmpty());
-  EXPECT_EQ(readAll(test::binDir() + "/" + kEnglishFile), source);
+  EXPECT_EQ(test::readBytes(test::binDir() + "/" + kEnglishFile), source);
 }
 
 TEST_F(LangTest, EnglishFileHasTheShapeTheEditorExpects) {

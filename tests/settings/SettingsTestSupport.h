@@ -16,8 +16,7 @@ class SettingsTest : public ::testing::Test {
 
   QString iniPath() const { return folder.file("Kestrava.ini"); }
   QByteArray iniBytes() const {
-    QFile f(iniPath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readBytes(iniPath());
   }
   void writeIni(const QByteArray& bytes) { folder.write("Kestrava.ini", bytes); }
 

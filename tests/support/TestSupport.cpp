@@ -29,6 +29,11 @@ QString TempProgramFolder::write(const QString& name, const QByteArray& bytes) c
   return path;
 }
 
+QByteArray readBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString binDir() {
   const QByteArray env = qgetenv("KESTRAVA_BIN_DIR");
   if (!env.isEmpty()) return QString::fromLocal8Bit(env);

@@ -25,6 +25,9 @@ class TempProgramFolder {
   QTemporaryDir dir_;
 };
 
+// The whole file, or an empty array when it cannot be read.
+QByteArray readBytes(const QString& path);
+
 // The build's output folder with the program, the tools and the English language file.
 QString binDir();
 
