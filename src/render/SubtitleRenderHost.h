@@ -17,11 +17,11 @@ class SubtitleRenderHost {
   // `CurIdx`: the active tab, taken when no tab is named.
   virtual int activeTab() const = 0;
 
-  // The tab's subtitle font: the font of its font label `lblFont(tab)`.
+  // The tab's subtitle font (the one its font label `lblFont(tab)` shows).
   virtual FontDescription tabFont(int tab) const = 0;
-  // The tab's colours as its colour labels hold them (their background colours; red in the
-  // lowest byte): fore `lblColor1(tab)`, outline `lblColorOutline(tab)`, shadow
-  // `lblShadowColor(tab)`. They become palette entries 1, 2 and 3.
+  // The tab's colours (red in the lowest byte), the ones its colour labels show: fore
+  // `lblColor1(tab)`, outline `lblColorOutline(tab)`, shadow `lblShadowColor(tab)`. They
+  // become palette entries 1, 2 and 3.
   virtual OleColor tabForeColor(int tab) const = 0;
   virtual OleColor tabOutlineColor(int tab) const = 0;
   virtual OleColor tabShadowColor(int tab) const = 0;

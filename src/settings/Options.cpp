@@ -7,130 +7,77 @@
 
 namespace kestrava {
 
-// The values a missing settings key gives; resetOptions sets the same again.
-bool UseBmpToXSub = true;
-std::int32_t BitmapWidth = bitmapWidthFor(true);
-QString DivXMuxPath;
-QString bmpToxSubPath;
-QString BatchToRun;
-bool deleteTemp = true;
-bool deleteBmp = false;
-bool deleteOther = false;
-bool ReplaceDivX = false;
-std::int32_t FrameForPreview = 50;
-std::int32_t ForceVideoHeight = 0;
-bool UsePalMode1 = false;
-std::int32_t LoadSubManyTimes = 1;
-bool UnLoadSrt = true;
-bool LoadSrtAuto = true;
-bool LoadSrtAutoFolder = false;
-QString LoadSrtAutoFolderText;
-bool LoadAviAuto = true;
-bool LoadAviAutoFolder = false;
-QString LoadAviAutoFolderText;
-bool ShowDos = true;
-bool ShowDosPause = true;
-bool WaitToEndDos = true;
-std::int32_t ShowDosCombo = 0;
-bool RunDivX = false;
-bool AutoShowAviInfo = false;
-std::array<bool, kRightToLeftSlots> UseRightToLeftLang{};
+Options ProgramOptions;
 
-void setUseBmpToXSub(bool value) {
-  UseBmpToXSub = value;
-  BitmapWidth = bitmapWidthFor(value);
-}
-
-void resetOptions() {
-  setUseBmpToXSub(true);
-  DivXMuxPath.clear();
-  bmpToxSubPath.clear();
-  BatchToRun.clear();
-  deleteTemp = true;
-  deleteBmp = false;
-  deleteOther = false;
-  ReplaceDivX = false;
-  FrameForPreview = 50;
-  ForceVideoHeight = 0;
-  UsePalMode1 = false;
-  LoadSubManyTimes = 1;
-  UnLoadSrt = true;
-  LoadSrtAuto = true;
-  LoadSrtAutoFolder = false;
-  LoadSrtAutoFolderText.clear();
-  LoadAviAuto = true;
-  LoadAviAutoFolder = false;
-  LoadAviAutoFolderText.clear();
-  ShowDos = true;
-  ShowDosPause = true;
-  WaitToEndDos = true;
-  ShowDosCombo = 0;
-  RunDivX = false;
-  AutoShowAviInfo = false;
-  UseRightToLeftLang.fill(false);
-}
-
-void loadOptions() {
+Options readOptions() {
   SettingsFile file;
-  setUseBmpToXSub(file.readBool(keys::UseBmpToXSub));
-  DivXMuxPath = file.readText(keys::DivXMuxPath);
-  bmpToxSubPath = file.readText(keys::bmpToxSubPath);
-  for (int i = 0; i < kMaxSettingTabs; ++i) UseRightToLeftLang[i] = file.readBool(keys::UseRightToLeftLang, i);
-  BatchToRun = file.readText(keys::BatchToRun);
-  deleteTemp = file.readBool(keys::deleteTemp);
-  deleteBmp = file.readBool(keys::deleteBmp);
-  deleteOther = file.readBool(keys::deleteOther);
-  ReplaceDivX = file.readBool(keys::ReplaceDivX);
-  FrameForPreview = file.readWhole(keys::FrameForPreview);
-  ForceVideoHeight = file.readWhole(keys::ForceVideoHeight);
-  UsePalMode1 = file.readBool(keys::UsePalMode1);
-  LoadSubManyTimes = std::max(1, file.readWhole(keys::LoadSubManyTimes));
-  UnLoadSrt = file.readBool(keys::UnLoadSrt);
-  LoadSrtAuto = file.readBool(keys::LoadSrtAuto);
-  LoadSrtAutoFolder = file.readBool(keys::LoadSrtAutoFolder);
-  LoadSrtAutoFolderText = file.readText(keys::LoadSrtAutoFolderText);
-  LoadAviAuto = file.readBool(keys::LoadAviAuto);
-  LoadAviAutoFolder = file.readBool(keys::LoadAviAutoFolder);
-  LoadAviAutoFolderText = file.readText(keys::LoadAviAutoFolderText);
-  ShowDos = file.readBool(keys::ShowDos);
-  ShowDosPause = file.readBool(keys::ShowDosPause);
-  WaitToEndDos = file.readBool(keys::WaitToEndDos);
-  ShowDosCombo = file.readWhole(keys::ShowDosCombo);
-  RunDivX = file.readBool(keys::RunDivX);
-  AutoShowAviInfo = file.readBool(keys::AutoShowAviInfo);
+  Options o;
+  o.setUseBmpToXSub(file.readBool(keys::UseBmpToXSub));
+  o.DivXMuxPath = file.readText(keys::DivXMuxPath);
+  o.bmpToxSubPath = file.readText(keys::bmpToxSubPath);
+  o.BatchToRun = file.readText(keys::BatchToRun);
+  o.deleteTemp = file.readBool(keys::deleteTemp);
+  o.deleteBmp = file.readBool(keys::deleteBmp);
+  o.deleteOther = file.readBool(keys::deleteOther);
+  o.ReplaceDivX = file.readBool(keys::ReplaceDivX);
+  o.FrameForPreview = file.readWhole(keys::FrameForPreview);
+  o.ForceVideoHeight = file.readWhole(keys::ForceVideoHeight);
+  o.UsePalMode1 = file.readBool(keys::UsePalMode1);
+  o.LoadSubManyTimes = std::max(1, file.readWhole(keys::LoadSubManyTimes));
+  o.UnLoadSrt = file.readBool(keys::UnLoadSrt);
+  o.LoadSrtAuto = file.readBool(keys::LoadSrtAuto);
+  o.LoadSrtAutoFolder = file.readBool(keys::LoadSrtAutoFolder);
+  o.LoadSrtAutoFolderText = file.readText(keys::LoadSrtAutoFolderText);
+  o.LoadAviAuto = file.readBool(keys::LoadAviAuto);
+  o.LoadAviAutoFolder = file.readBool(keys::LoadAviAutoFolder);
+  o.LoadAviAutoFolderText = file.readText(keys::LoadAviAutoFolderText);
+  o.ShowDos = file.readBool(keys::ShowDos);
+  o.ShowDosPause = file.readBool(keys::ShowDosPause);
+  o.WaitToEndDos = file.readBool(keys::WaitToEndDos);
+  o.ShowDosCombo = file.readWhole(keys::ShowDosCombo);
+  o.RunDivX = file.readBool(keys::RunDivX);
+  o.AutoShowAviInfo = file.readBool(keys::AutoShowAviInfo);
+  return o;
 }
 
-void saveOptions(OleColor backColor) {
+void saveOptions(const Options& o, OleColor backColor) {
   SettingsFile file;
-  file.writeBool(keys::ReplaceDivX, ReplaceDivX);
-  file.writeBool(keys::UseBmpToXSub, UseBmpToXSub);
-  file.writeText(keys::BatchToRun, BatchToRun);
-  file.writeBool(keys::deleteTemp, deleteTemp);
-  file.writeBool(keys::deleteBmp, deleteBmp);
-  file.writeBool(keys::deleteOther, deleteOther);
-  file.writeBool(keys::UnLoadSrt, UnLoadSrt);
-  file.writeBool(keys::LoadSrtAuto, LoadSrtAuto);
-  file.writeBool(keys::LoadSrtAutoFolder, LoadSrtAutoFolder);
-  file.writeText(keys::LoadSrtAutoFolderText, LoadSrtAutoFolderText);
-  file.writeBool(keys::LoadAviAuto, LoadAviAuto);
-  file.writeBool(keys::LoadAviAutoFolder, LoadAviAutoFolder);
-  file.writeText(keys::LoadAviAutoFolderText, LoadAviAutoFolderText);
+  file.writeBool(keys::ReplaceDivX, o.ReplaceDivX);
+  file.writeBool(keys::UseBmpToXSub, o.UseBmpToXSub);
+  file.writeText(keys::BatchToRun, o.BatchToRun);
+  file.writeBool(keys::deleteTemp, o.deleteTemp);
+  file.writeBool(keys::deleteBmp, o.deleteBmp);
+  file.writeBool(keys::deleteOther, o.deleteOther);
+  file.writeBool(keys::UnLoadSrt, o.UnLoadSrt);
+  file.writeBool(keys::LoadSrtAuto, o.LoadSrtAuto);
+  file.writeBool(keys::LoadSrtAutoFolder, o.LoadSrtAutoFolder);
+  file.writeText(keys::LoadSrtAutoFolderText, o.LoadSrtAutoFolderText);
+  file.writeBool(keys::LoadAviAuto, o.LoadAviAuto);
+  file.writeBool(keys::LoadAviAutoFolder, o.LoadAviAutoFolder);
+  file.writeText(keys::LoadAviAutoFolderText, o.LoadAviAutoFolderText);
   file.writeColor(keys::BackColor, backColor);
-  file.writeBool(keys::ShowDos, ShowDos);
-  file.writeBool(keys::ShowDosPause, ShowDosPause);
-  file.writeBool(keys::WaitToEndDos, WaitToEndDos);
-  file.writeWhole(keys::ShowDosCombo, ShowDosCombo);
-  file.writeBool(keys::RunDivX, RunDivX);
-  file.writeBool(keys::AutoShowAviInfo, AutoShowAviInfo);
-  file.writeWhole(keys::FrameForPreview, FrameForPreview);
-  file.writeWhole(keys::ForceVideoHeight, ForceVideoHeight);
-  file.writeBool(keys::UsePalMode1, UsePalMode1);
-  file.writeWhole(keys::LoadSubManyTimes, LoadSubManyTimes);
+  file.writeBool(keys::ShowDos, o.ShowDos);
+  file.writeBool(keys::ShowDosPause, o.ShowDosPause);
+  file.writeBool(keys::WaitToEndDos, o.WaitToEndDos);
+  file.writeWhole(keys::ShowDosCombo, o.ShowDosCombo);
+  file.writeBool(keys::RunDivX, o.RunDivX);
+  file.writeBool(keys::AutoShowAviInfo, o.AutoShowAviInfo);
+  file.writeWhole(keys::FrameForPreview, o.FrameForPreview);
+  file.writeWhole(keys::ForceVideoHeight, o.ForceVideoHeight);
+  file.writeBool(keys::UsePalMode1, o.UsePalMode1);
+  file.writeWhole(keys::LoadSubManyTimes, o.LoadSubManyTimes);
 }
 
-void saveRightToLeftFlags() {
+RightToLeftFlags readRightToLeftFlags() {
   SettingsFile file;
-  for (int i = 0; i < kMaxSettingTabs; ++i) file.writeBool(keys::UseRightToLeftLang, UseRightToLeftLang[i], i);
+  RightToLeftFlags flags{};
+  for (int i = 0; i < kMaxSettingTabs; ++i) flags[i] = file.readBool(keys::UseRightToLeftLang, i);
+  return flags;
+}
+
+void saveRightToLeftFlags(const RightToLeftFlags& flags) {
+  SettingsFile file;
+  for (int i = 0; i < kMaxSettingTabs; ++i) file.writeBool(keys::UseRightToLeftLang, flags[i], i);
 }
 
 }  // namespace kestrava

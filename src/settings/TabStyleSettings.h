@@ -18,7 +18,7 @@ struct FontSetting {
 };
 
 // One subtitle tab's style as the settings file keeps it, under the per-tab keys with the
-// tab index as suffix. The main window copies it into its per-tab arrays and controls (and
+// tab index as suffix. The main window copies it into the tab record and its controls (and
 // back before a save); the defaults are what a tab with no keys of its own starts with.
 struct TabStyleSetting {
   bool fitFont = true;

@@ -50,12 +50,8 @@ QByteArray languageFile(const QString& creator, const QString& version, const QS
 class Form1Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetOptions();
-    resetTabArrays(1);
-    CurIdx = 0;
-    VertPos.fill(0);
-    HorPos.fill(0);
-    InAlign.fill(0);
+    ProgramOptions = Options{};
+    Subtitles = SubtitleDocuments{};
     previous_ = setModalRunner([this](QDialog& dialog) {
       shownDialogs.push_back(dialog.objectName());
       return static_cast<int>(QDialog::Accepted);
@@ -68,8 +64,7 @@ class Form1Test : public ::testing::Test {
 
   Form1& start(const QStringList& arguments = {}) {
     form.reset();
-    resetTabArrays(1);
-    CurIdx = 0;
+    Subtitles = SubtitleDocuments{};
     form = std::make_unique<Form1>();
     loaded = form->Form_Load(arguments, folder.path());
     return *form;
@@ -97,7 +92,7 @@ class Form1Test : public ::testing::Test {
   }
   // Fills the active tab as loading a subtitle file does, and opens the next tab.
   void fillActiveTabAndAddOne() {
-    SrtFiles[CurIdx] = folder.file(QString("film%1.srt").arg(CurIdx));
+    Subtitles.SrtFiles(Subtitles.CurIdx) = folder.file(QString("film%1.srt").arg(Subtitles.CurIdx));
     form->selectStripTab(form->TabStrip1->count() - 1);
   }
 
@@ -207,12 +202,13 @@ TEST_F(Form1Test, ClosingSavesEveryKeyAndTheNextStartRestoresThem) {
   f.resize(700, 560);
   QCoreApplication::processEvents();
   f.setSplitterTop(3000);
-  UseRightToLeftLang[0] = true;
-  UseRightToLeftLang[5] = true;
+  Subtitles.UseRightToLeftLang[0] = true;
+  Subtitles.UseRightToLeftLang[5] = true;
   f.mnuPreview->setChecked(false);
-  QFont listFont("Liberation Serif", 11);
-  listFont.setBold(true);
-  f.ListView1[0]->setFont(listFont);
+  FontDescription& listFont = Subtitles.tab(0).style.ListFont;
+  listFont.Name = "Liberation Serif";
+  listFont.Size = 11;
+  listFont.Bold = true;
   // Tab 0's style through its controls, tab 1's through a new tab.
   f.Combo2->setCurrentIndex(f.Combo2->findText("de GERMAN"));
   f.Combo2_Click();
@@ -223,7 +219,7 @@ TEST_F(Form1Test, ClosingSavesEveryKeyAndTheNextStartRestoresThem) {
   f.optRight->setChecked(true);
   f.optRight_Click();
   f.Slider1->setValue(120);
-  Colors[0][1] = paletteEntry(rgbColor(255, 0, 0));
+  Subtitles.Colors(0)[1] = paletteEntry(rgbColor(255, 0, 0));
   fillActiveTabAndAddOne();
   ASSERT_EQ(f.tabCount(), 2);
   f.Slider1->setValue(77);
@@ -261,13 +257,13 @@ TEST_F(Form1Test, ClosingSavesEveryKeyAndTheNextStartRestoresThem) {
   EXPECT_EQ(setting("FontBoldL"), "-1");
   EXPECT_EQ(setting("FontBoldL0"), "1");
 
-  UseRightToLeftLang.fill(false);
+  Subtitles.UseRightToLeftLang.fill(false);
   Form1& g = start();
   EXPECT_EQ(g.pos(), QPoint(40, 30));
   EXPECT_EQ(g.size(), QSize(700, 560));
   EXPECT_DOUBLE_EQ(g.splitterTop(), 3000);
-  EXPECT_TRUE(UseRightToLeftLang[0]);
-  EXPECT_TRUE(UseRightToLeftLang[5]);
+  EXPECT_TRUE(Subtitles.UseRightToLeftLang[0]);
+  EXPECT_TRUE(Subtitles.UseRightToLeftLang[5]);
   EXPECT_TRUE(g.chkRightToLeft->isChecked());
   EXPECT_FALSE(g.mnuPreview->isChecked());
   EXPECT_EQ(g.ListView1[0]->font().family(), "Liberation Serif");
@@ -282,8 +278,8 @@ TEST_F(Form1Test, ClosingSavesEveryKeyAndTheNextStartRestoresThem) {
   EXPECT_EQ(g.toolbarButton(g.Toolbar1, "color")->toolTip(), "RGB = (255, 0, 0)");
   // Tab 1 takes its saved style when it is made again.
   fillActiveTabAndAddOne();
-  EXPECT_EQ(VertPos[1], 77);
-  EXPECT_FALSE(FitFont[1]);
+  EXPECT_EQ(Subtitles.VertPos(1), 77);
+  EXPECT_FALSE(Subtitles.FitFont(1));
   EXPECT_FALSE(g.mnuFitFont->isChecked());
 }
 
@@ -337,18 +333,38 @@ TEST_F(Form1Test, NewTabIsRefusedWhileTheLastTabIsEmpty) {
   EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
   f.selectStripTab(1);
   EXPECT_EQ(f.TabStrip1->currentIndex(), 0);
-  EXPECT_EQ(CurIdx, 0);
+  EXPECT_EQ(Subtitles.CurIdx, 0);
   EXPECT_EQ(f.tabCount(), 1);
   EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
 
   // Tabs 1 and 2, tab 2 empty, tab 1 active: "<New>" goes to tab 2.
   fillActiveTabAndAddOne();
   f.selectStripTab(0);
-  EXPECT_EQ(CurIdx, 0);
+  EXPECT_EQ(Subtitles.CurIdx, 0);
   f.selectStripTab(2);
-  EXPECT_EQ(CurIdx, 1);
+  EXPECT_EQ(Subtitles.CurIdx, 1);
   EXPECT_EQ(f.TabStrip1->currentIndex(), 1);
   EXPECT_EQ(f.tabCount(), 2);
+}
+
+// A language file that renames the tab strip's tabs cannot turn "<New>" into a tab that
+// does not exist: the trailing tab is known by its place and the strip keeps its captions.
+TEST_F(Form1Test, LanguageFileCannotRenameTheTabStrip) {
+  folder.write("German.Kestrava.exe.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Lang>\n"
+               "  <Form1_Design TabStrip1_1=\"Untertitel 1\" TabStrip1_2=\"&lt;Neu&gt;\"/>\n</Lang>\n");
+  putSetting("Lang", "German");
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
+  f.selectStripTab(1);  // the first tab is still empty: it stays chosen
+  EXPECT_EQ(f.TabStrip1->currentIndex(), 0);
+  EXPECT_EQ(f.tabCount(), 1);
+  fillActiveTabAndAddOne();
+  EXPECT_EQ(f.tabCount(), 2);
+  EXPECT_EQ(Subtitles.CurIdx, 1);
+  f.mnuLangDef[1]->trigger();  // applying the language again
+  EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "Subtitle 2", "<New>"}));
 }
 
 TEST_F(Form1Test, EighthTabRemovesNewAndCloseAllLeavesOneTab) {
@@ -357,17 +373,17 @@ TEST_F(Form1Test, EighthTabRemovesNewAndCloseAllLeavesOneTab) {
   Form1& f = start();
   for (int i = 0; i < 7; ++i) fillActiveTabAndAddOne();
   EXPECT_EQ(f.tabCount(), 8);
-  EXPECT_EQ(CurIdx, 7);
+  EXPECT_EQ(Subtitles.CurIdx, 7);
   EXPECT_EQ(stripCaptions().last(), "Subtitle 8");
   EXPECT_EQ(stripCaptions().size(), 8);
-  EXPECT_EQ(SrtFiles.size(), 8u);
+  EXPECT_EQ(Subtitles.tabs.size(), 8u);
   // With eight tabs the last strip tab is a tab.
   f.selectStripTab(2);
   f.selectStripTab(7);
-  EXPECT_EQ(CurIdx, 7);
+  EXPECT_EQ(Subtitles.CurIdx, 7);
   EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
   f.selectStripTab(3);
-  SrtFiles[3] = "/films/film.srt";
+  Subtitles.SrtFiles(3) = "/films/film.srt";
   f.selectStripTab(0);
   f.selectStripTab(3);
   EXPECT_EQ(f.windowTitle(), "film.srt - Kestrava ver. 3.5.0 by Fenwold");
@@ -377,68 +393,68 @@ TEST_F(Form1Test, EighthTabRemovesNewAndCloseAllLeavesOneTab) {
   f.txtShadowBevel->setText("2");  // tab 0's style stays after closing
   f.UnloadAllSrts();
   EXPECT_EQ(stripCaptions(), QStringList({"Subtitle 1", "<New>"}));
-  EXPECT_EQ(CurIdx, 0);
+  EXPECT_EQ(Subtitles.CurIdx, 0);
   EXPECT_EQ(f.tabCount(), 1);
-  EXPECT_EQ(SrtFiles.size(), 1u);
-  EXPECT_EQ(SrtFiles[0], "");
-  EXPECT_EQ(ShadowBevel[0], 2);
+  EXPECT_EQ(Subtitles.tabs.size(), 1u);
+  EXPECT_EQ(Subtitles.SrtFiles(0), "");
+  EXPECT_EQ(Subtitles.ShadowBevel(0), 2);
   EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 0);
   EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
   // A tab made again takes the style saved for its index.
   fillActiveTabAndAddOne();
-  EXPECT_EQ(VertPos[1], 90);
+  EXPECT_EQ(Subtitles.VertPos(1), 90);
 }
 
 TEST_F(Form1Test, NewTabDefaultsAndFillingAnotherTabLeavesTheActiveOneAlone) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();
   for (int i = 0; i < 3; ++i) fillActiveTabAndAddOne();
-  ASSERT_EQ(CurIdx, 3);
+  ASSERT_EQ(Subtitles.CurIdx, 3);
   // A tab with no keys of its own.
-  EXPECT_TRUE(FitFont[3]);
-  EXPECT_EQ(VertPos[3], 40);
-  EXPECT_EQ(HorPos[3], 0);
-  EXPECT_EQ(InAlign[3], 1);
-  EXPECT_EQ(Language[3], "en ENGLISH");
-  EXPECT_EQ(SubType[3], 2);
-  EXPECT_EQ(entryColor(Colors[3][1]), rgbColor(255, 255, 255));
-  EXPECT_EQ(entryColor(Colors[3][2]), rgbColor(0, 0, 0));
-  EXPECT_EQ(entryColor(Colors[3][3]), rgbColor(70, 70, 70));
-  EXPECT_EQ(OutlineWidth[3], 1);
-  EXPECT_EQ(ShadowBevel[3], 0);
+  EXPECT_TRUE(Subtitles.FitFont(3));
+  EXPECT_EQ(Subtitles.VertPos(3), 40);
+  EXPECT_EQ(Subtitles.HorPos(3), 0);
+  EXPECT_EQ(Subtitles.InAlign(3), 1);
+  EXPECT_EQ(Subtitles.Language(3), "en ENGLISH");
+  EXPECT_EQ(Subtitles.SubType(3), 2);
+  EXPECT_EQ(entryColor(Subtitles.Colors(3)[1]), rgbColor(255, 255, 255));
+  EXPECT_EQ(entryColor(Subtitles.Colors(3)[2]), rgbColor(0, 0, 0));
+  EXPECT_EQ(entryColor(Subtitles.Colors(3)[3]), rgbColor(70, 70, 70));
+  EXPECT_EQ(Subtitles.OutlineWidth(3), 1);
+  EXPECT_EQ(Subtitles.ShadowBevel(3), 0);
   EXPECT_EQ(f.lblFont[3]->font().family(), "Arial");
   EXPECT_DOUBLE_EQ(f.lblFont[3]->font().pointSizeF(), 22);
   EXPECT_EQ(f.ListView1[3]->font().family(), "MS Sans Serif");
   EXPECT_EQ(f.Text3->Caption(), "Arial (22)");
 
   // Tab 3 gets a style of its own; tab 0 becomes active and tab 3 is filled into the controls.
-  Language[3] = "fr FRENCH";
-  SubType[3] = 18;
-  OutlineWidth[3] = 4;
-  ShadowBevel[3] = 6;
-  VertPos[3] = 900;
-  HorPos[3] = 5000;
-  InAlign[3] = 0;
+  Subtitles.Language(3) = "fr FRENCH";
+  Subtitles.SubType(3) = 18;
+  Subtitles.OutlineWidth(3) = 4;
+  Subtitles.ShadowBevel(3) = 6;
+  Subtitles.VertPos(3) = 900;
+  Subtitles.HorPos(3) = 5000;
+  Subtitles.InAlign(3) = 0;
   f.selectStripTab(0);
-  ASSERT_EQ(CurIdx, 0);
-  const QString language0 = Language[0];
-  const auto sub0 = SubType[0], out0 = OutlineWidth[0], bevel0 = ShadowBevel[0];
-  const auto vert0 = VertPos[0], hor0 = HorPos[0], align0 = InAlign[0];
+  ASSERT_EQ(Subtitles.CurIdx, 0);
+  const QString language0 = Subtitles.Language(0);
+  const auto sub0 = Subtitles.SubType(0), out0 = Subtitles.OutlineWidth(0), bevel0 = Subtitles.ShadowBevel(0);
+  const auto vert0 = Subtitles.VertPos(0), hor0 = Subtitles.HorPos(0), align0 = Subtitles.InAlign(0);
   f.LoadCorrectValues(3);
-  EXPECT_EQ(CurIdx, 0);
-  EXPECT_EQ(Language[0], language0);
-  EXPECT_EQ(SubType[0], sub0);
-  EXPECT_EQ(OutlineWidth[0], out0);
-  EXPECT_EQ(ShadowBevel[0], bevel0);
-  EXPECT_EQ(VertPos[0], vert0);
-  EXPECT_EQ(HorPos[0], hor0);
-  EXPECT_EQ(InAlign[0], align0);
+  EXPECT_EQ(Subtitles.CurIdx, 0);
+  EXPECT_EQ(Subtitles.Language(0), language0);
+  EXPECT_EQ(Subtitles.SubType(0), sub0);
+  EXPECT_EQ(Subtitles.OutlineWidth(0), out0);
+  EXPECT_EQ(Subtitles.ShadowBevel(0), bevel0);
+  EXPECT_EQ(Subtitles.VertPos(0), vert0);
+  EXPECT_EQ(Subtitles.HorPos(0), hor0);
+  EXPECT_EQ(Subtitles.InAlign(0), align0);
   // What tab 3's handlers stored went into tab 3.
-  EXPECT_EQ(SubType[3], 2);                 // no such type: the second entry
-  EXPECT_EQ(HorPos[3], f.Slider2->maximum());  // clamped into the slider's range
+  EXPECT_EQ(Subtitles.SubType(3), 2);                 // no such type: the second entry
+  EXPECT_EQ(Subtitles.HorPos(3), f.Slider2->maximum());  // clamped into the slider's range
   EXPECT_EQ(f.Slider1->maximum(), 900);     // raised to the position
-  EXPECT_EQ(VertPos[3], 900);
-  EXPECT_EQ(OutlineWidth[3], 4);
+  EXPECT_EQ(Subtitles.VertPos(3), 900);
+  EXPECT_EQ(Subtitles.OutlineWidth(3), 4);
   EXPECT_EQ(f.Combo2->currentText(), "fr FRENCH");
 }
 
@@ -460,7 +476,7 @@ TEST_F(Form1Test, IdxTabDisablesTheStyleControls) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();
   fillActiveTabAndAddOne();
-  SrtFiles[1] = "/films/film.IDX";
+  Subtitles.SrtFiles(1) = "/films/film.IDX";
   f.selectStripTab(0);
   f.selectStripTab(1);
   EXPECT_FALSE(f.toolbarButton(f.Toolbar1, "font")->isEnabled());
@@ -505,13 +521,13 @@ TEST_F(Form1Test, MenusAndToolbarsAsDesigned) {
   f.toolbarButton(f.Toolbar2, "FitFont")->trigger();
   EXPECT_EQ(f.mnuFitFont->isChecked(), !before);
   EXPECT_EQ(f.toolbarButton(f.Toolbar2, "FitFont")->isChecked(), !before);
-  EXPECT_EQ(FitFont[0], !before);
+  EXPECT_EQ(Subtitles.FitFont(0), !before);
   f.mnuFitFont->trigger();
   EXPECT_EQ(f.mnuFitFont->isChecked(), before);
   EXPECT_EQ(f.toolbarButton(f.Toolbar2, "FitFont")->isChecked(), before);
   // The outline buttons and the menu agree too.
   f.toolbarButton(f.Toolbar1, "out2")->trigger();
-  EXPECT_EQ(OutlineWidth[0], 2);
+  EXPECT_EQ(Subtitles.OutlineWidth(0), 2);
   EXPECT_TRUE(f.mnuOutlineWidthValue[2]->isChecked());
   EXPECT_FALSE(f.mnuOutlineWidthValue[1]->isChecked());
 }

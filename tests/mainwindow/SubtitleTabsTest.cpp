@@ -29,55 +29,77 @@ TEST(SubtitleLists, LanguagesAndTypesAsShipped) {
   }
 }
 
+SubtitleDocuments tabsWithFiles(const std::vector<QString>& files) {
+  SubtitleDocuments tabs;
+  tabs.resize(static_cast<int>(files.size()));
+  for (size_t i = 0; i < files.size(); ++i) tabs.tabs[i].SrtFile = files[i];
+  return tabs;
+}
+
+// The trailing "<New>" is known by its place in the strip, whatever caption it shows.
 TEST(SubtitleTabs, ChoosingAStripTab) {
   struct Case {
     const char* name;
-    QStringList captions;
     int position;
     std::vector<QString> files;
     TabChoice::Kind kind;
     int index;
   };
   const Case cases[] = {
-      {"one empty tab, <New> refused", {"Subtitle 1", "<New>"}, 1, {""}, TabChoice::SelectOther, 0},
-      {"one tab with a file", {"Subtitle 1", "<New>"}, 1, {"/a.srt"}, TabChoice::Create, 1},
-      {"tab 2 empty, tab 1 active", {"Subtitle 1", "Subtitle 2", "<New>"}, 2, {"/a.srt", ""},
-       TabChoice::SelectOther, 1},
-      {"switch", {"Subtitle 1", "Subtitle 2", "<New>"}, 1, {"/a.srt", ""}, TabChoice::Switch, 1},
-      {"eight tabs: the last is a tab",
-       {"Subtitle 1", "Subtitle 2", "Subtitle 3", "Subtitle 4", "Subtitle 5", "Subtitle 6",
-        "Subtitle 7", "Subtitle 8"},
-       7, std::vector<QString>(8, "/a.srt"), TabChoice::Switch, 7},
+      {"one empty tab, <New> refused", 1, {""}, TabChoice::SelectOther, 0},
+      {"one tab with a file", 1, {"/a.srt"}, TabChoice::Create, 1},
+      {"tab 2 empty, tab 1 active", 2, {"/a.srt", ""}, TabChoice::SelectOther, 1},
+      {"switch", 1, {"/a.srt", ""}, TabChoice::Switch, 1},
+      {"eight tabs: the last is a tab", 7, std::vector<QString>(8, "/a.srt"), TabChoice::Switch, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TabChoice choice = chooseStripTab(c.captions, c.position, c.files);
+    const TabChoice choice = chooseStripTab(c.position, tabsWithFiles(c.files));
     EXPECT_EQ(choice.kind, c.kind);
     EXPECT_EQ(choice.index, c.index);
   }
-  EXPECT_EQ(subtitleTabCount({"Subtitle 1", "<New>"}), 1);
-  EXPECT_EQ(subtitleTabCount(QStringList(8, "Subtitle")), 8);
+  EXPECT_TRUE(isNewTabPlace(1, 1));
+  EXPECT_FALSE(isNewTabPlace(2, 1));
+  EXPECT_FALSE(isNewTabPlace(8, 8));
 }
 
-TEST(SubtitleTabs, ArraysGrowKeepingSlotsAndCloseToTabZero) {
-  resetTabArrays(1);
-  SrtFiles[0] = "/a.srt";
-  Language[0] = "de GERMAN";
-  SubType[0] = 7;
-  resizeTabArrays(3);
-  EXPECT_EQ(SrtFiles.size(), 3u);
-  EXPECT_EQ(Colors.size(), 3u);
-  EXPECT_EQ(SrtFiles[0], "/a.srt");
-  EXPECT_EQ(Language[2], "");
-  EXPECT_EQ(SubType[2], 0);
-  keepFirstTabOnly();
-  EXPECT_EQ(SrtFiles.size(), 1u);
-  EXPECT_EQ(FitFont.size(), 1u);
-  EXPECT_EQ(SrtFiles[0], "");
-  EXPECT_EQ(Language[0], "de GERMAN");
-  EXPECT_EQ(SubType[0], 7);
-  resetTabArrays(1);
-  EXPECT_EQ(Language[0], "");
+TEST(SubtitleTabs, RecordGrowsKeepingTabsAndClosesToTabZero) {
+  SubtitleDocuments tabs;
+  ASSERT_EQ(tabs.count(), 1);
+  tabs.SrtFiles(0) = "/a.srt";
+  tabs.Language(0) = "de GERMAN";
+  tabs.SubType(0) = 7;
+  tabs.tab(0).rows.push_back({1, "00:00:01,000", "00:00:02,000", "Hello", "18|c"});
+  tabs.tab(0).outside.push_back({1, "00:00:01,000", "00:00:02,000", "Hello", ""});
+  tabs.resize(3);
+  EXPECT_EQ(tabs.count(), 3);
+  EXPECT_EQ(tabs.SrtFiles(0), "/a.srt");
+  EXPECT_EQ(tabs.tab(0).rows.size(), 1u);
+  // A new tab starts empty with the new-tab style.
+  EXPECT_EQ(tabs.tab(2).kind(), SubtitleKind::None);
+  EXPECT_EQ(tabs.tab(2).style, TabStyle{});
+  EXPECT_EQ(tabs.Language(2), "en ENGLISH");
+  EXPECT_EQ(tabs.SubType(2), 2);
+  EXPECT_EQ(entryColor(tabs.Colors(2)[3]), rgbColor(70, 70, 70));
+  EXPECT_THROW(tabs.tab(3), std::out_of_range);
+  tabs.keepFirstTabOnly();
+  EXPECT_EQ(tabs.count(), 1);
+  EXPECT_EQ(tabs.SrtFiles(0), "");
+  EXPECT_TRUE(tabs.tab(0).rows.empty());
+  EXPECT_TRUE(tabs.tab(0).outside.empty());
+  EXPECT_EQ(tabs.Language(0), "de GERMAN");
+  EXPECT_EQ(tabs.SubType(0), 7);
+}
+
+TEST(SubtitleTabs, KindComesFromTheFileName) {
+  SubtitleTab tab;
+  EXPECT_EQ(tab.kind(), SubtitleKind::None);
+  tab.SrtFile = "/x/A.IDX";
+  EXPECT_EQ(tab.kind(), SubtitleKind::Idx);
+  tab.SrtFile = "/x/a.srt";
+  EXPECT_EQ(tab.kind(), SubtitleKind::SubRip);
+  tab.SrtFile = "/x/notes.txt";  // anything but ".idx" is read as SubRip
+  EXPECT_EQ(tab.kind(), SubtitleKind::SubRip);
 }
 
 TEST(SubtitleTabs, CaptionsAndTexts) {

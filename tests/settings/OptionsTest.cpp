@@ -14,62 +14,60 @@ namespace {
 
 // Every option away from its default, so a load that leaves a global alone shows.
 void setEveryOptionOffDefault() {
-  setUseBmpToXSub(false);
-  DivXMuxPath = "x";
-  bmpToxSubPath = "x";
-  BatchToRun = "x";
-  deleteTemp = false;
-  deleteBmp = true;
-  deleteOther = true;
-  ReplaceDivX = true;
-  FrameForPreview = 7;
-  ForceVideoHeight = 7;
-  UsePalMode1 = true;
-  LoadSubManyTimes = 7;
-  UnLoadSrt = false;
-  LoadSrtAuto = false;
-  LoadSrtAutoFolder = true;
-  LoadSrtAutoFolderText = "x";
-  LoadAviAuto = false;
-  LoadAviAutoFolder = true;
-  LoadAviAutoFolderText = "x";
-  ShowDos = false;
-  ShowDosPause = false;
-  WaitToEndDos = false;
-  ShowDosCombo = 7;
-  RunDivX = true;
-  AutoShowAviInfo = true;
-  UseRightToLeftLang.fill(true);
+  ProgramOptions.setUseBmpToXSub(false);
+  ProgramOptions.DivXMuxPath = "x";
+  ProgramOptions.bmpToxSubPath = "x";
+  ProgramOptions.BatchToRun = "x";
+  ProgramOptions.deleteTemp = false;
+  ProgramOptions.deleteBmp = true;
+  ProgramOptions.deleteOther = true;
+  ProgramOptions.ReplaceDivX = true;
+  ProgramOptions.FrameForPreview = 7;
+  ProgramOptions.ForceVideoHeight = 7;
+  ProgramOptions.UsePalMode1 = true;
+  ProgramOptions.LoadSubManyTimes = 7;
+  ProgramOptions.UnLoadSrt = false;
+  ProgramOptions.LoadSrtAuto = false;
+  ProgramOptions.LoadSrtAutoFolder = true;
+  ProgramOptions.LoadSrtAutoFolderText = "x";
+  ProgramOptions.LoadAviAuto = false;
+  ProgramOptions.LoadAviAutoFolder = true;
+  ProgramOptions.LoadAviAutoFolderText = "x";
+  ProgramOptions.ShowDos = false;
+  ProgramOptions.ShowDosPause = false;
+  ProgramOptions.WaitToEndDos = false;
+  ProgramOptions.ShowDosCombo = 7;
+  ProgramOptions.RunDivX = true;
+  ProgramOptions.AutoShowAviInfo = true;
 }
 
 void expectDefaultOptions() {
-  EXPECT_TRUE(UseBmpToXSub);
-  EXPECT_EQ(BitmapWidth, 720);
-  EXPECT_EQ(DivXMuxPath, "");
-  EXPECT_EQ(bmpToxSubPath, "");
-  EXPECT_EQ(BatchToRun, "");
-  EXPECT_TRUE(deleteTemp);
-  EXPECT_FALSE(deleteBmp);
-  EXPECT_FALSE(deleteOther);
-  EXPECT_FALSE(ReplaceDivX);
-  EXPECT_EQ(FrameForPreview, 50);
-  EXPECT_EQ(ForceVideoHeight, 0);
-  EXPECT_FALSE(UsePalMode1);
-  EXPECT_EQ(LoadSubManyTimes, 1);
-  EXPECT_TRUE(UnLoadSrt);
-  EXPECT_TRUE(LoadSrtAuto);
-  EXPECT_FALSE(LoadSrtAutoFolder);
-  EXPECT_EQ(LoadSrtAutoFolderText, "");
-  EXPECT_TRUE(LoadAviAuto);
-  EXPECT_FALSE(LoadAviAutoFolder);
-  EXPECT_EQ(LoadAviAutoFolderText, "");
-  EXPECT_TRUE(ShowDos);
-  EXPECT_TRUE(ShowDosPause);
-  EXPECT_TRUE(WaitToEndDos);
-  EXPECT_EQ(ShowDosCombo, 0);
-  EXPECT_FALSE(RunDivX);
-  EXPECT_FALSE(AutoShowAviInfo);
-  for (int i = 0; i < kRightToLeftSlots; ++i) EXPECT_FALSE(UseRightToLeftLang[i]) << i;
+  EXPECT_TRUE(ProgramOptions.UseBmpToXSub);
+  EXPECT_EQ(ProgramOptions.BitmapWidth, 720);
+  EXPECT_EQ(ProgramOptions.DivXMuxPath, "");
+  EXPECT_EQ(ProgramOptions.bmpToxSubPath, "");
+  EXPECT_EQ(ProgramOptions.BatchToRun, "");
+  EXPECT_TRUE(ProgramOptions.deleteTemp);
+  EXPECT_FALSE(ProgramOptions.deleteBmp);
+  EXPECT_FALSE(ProgramOptions.deleteOther);
+  EXPECT_FALSE(ProgramOptions.ReplaceDivX);
+  EXPECT_EQ(ProgramOptions.FrameForPreview, 50);
+  EXPECT_EQ(ProgramOptions.ForceVideoHeight, 0);
+  EXPECT_FALSE(ProgramOptions.UsePalMode1);
+  EXPECT_EQ(ProgramOptions.LoadSubManyTimes, 1);
+  EXPECT_TRUE(ProgramOptions.UnLoadSrt);
+  EXPECT_TRUE(ProgramOptions.LoadSrtAuto);
+  EXPECT_FALSE(ProgramOptions.LoadSrtAutoFolder);
+  EXPECT_EQ(ProgramOptions.LoadSrtAutoFolderText, "");
+  EXPECT_TRUE(ProgramOptions.LoadAviAuto);
+  EXPECT_FALSE(ProgramOptions.LoadAviAutoFolder);
+  EXPECT_EQ(ProgramOptions.LoadAviAutoFolderText, "");
+  EXPECT_TRUE(ProgramOptions.ShowDos);
+  EXPECT_TRUE(ProgramOptions.ShowDosPause);
+  EXPECT_TRUE(ProgramOptions.WaitToEndDos);
+  EXPECT_EQ(ProgramOptions.ShowDosCombo, 0);
+  EXPECT_FALSE(ProgramOptions.RunDivX);
+  EXPECT_FALSE(ProgramOptions.AutoShowAviInfo);
 }
 
 }  // namespace
@@ -79,15 +77,14 @@ TEST(Options, StartAtTheDefaults) { expectDefaultOptions(); }
 
 TEST_F(SettingsTest, FreshFolderLoadsEveryDefaultAndWritesNothing) {
   setEveryOptionOffDefault();
-  UseRightToLeftLang[8] = false;  // the ninth slot has no key
-  loadOptions();
+  ProgramOptions = readOptions();
   expectDefaultOptions();
   EXPECT_FALSE(QFile::exists(iniPath()));
 }
 
 TEST_F(SettingsTest, ResetGivesTheDefaults) {
   setEveryOptionOffDefault();
-  resetOptions();
+  ProgramOptions = Options{};
   expectDefaultOptions();
 }
 
@@ -109,8 +106,8 @@ TEST_F(SettingsTest, FreshFolderReadsTheMainWindowKeysDefaults) {
 
 TEST_F(SettingsTest, SavedOptionsAreWrittenKeyByKeyInTheDialogsOrder) {
   setEveryOptionOffDefault();
-  BatchToRun = "/home/u/a b.kvx";
-  saveOptions(rgbColor(255, 0, 0));
+  ProgramOptions.BatchToRun = "/home/u/a b.kvx";
+  saveOptions(ProgramOptions, rgbColor(255, 0, 0));
   EXPECT_EQ(iniBytes(),
             "[General]\n"
             "ReplaceDivX=-1\n"
@@ -141,64 +138,64 @@ TEST_F(SettingsTest, SavedOptionsAreWrittenKeyByKeyInTheDialogsOrder) {
 
 TEST_F(SettingsTest, SavedOptionsComeBack) {
   setEveryOptionOffDefault();
-  BatchToRun = QString::fromUtf8("/home/jörg/Meine Skripte/Überschrift ß.kvx");
-  LoadAviAutoFolderText = QString::fromUtf8("/media/Filme und Serien/日本語");
-  LoadSrtAutoFolderText = "/srv/" + QString(300, u'x') + "/subs";  // longer than 254
-  FrameForPreview = -1;
-  ForceVideoHeight = 480;
-  const QString batch = BatchToRun, avi = LoadAviAutoFolderText, srt = LoadSrtAutoFolderText;
-  saveOptions(rgbColor(1, 2, 3));
+  ProgramOptions.BatchToRun = QString::fromUtf8("/home/jörg/Meine Skripte/Überschrift ß.kvx");
+  ProgramOptions.LoadAviAutoFolderText = QString::fromUtf8("/media/Filme und Serien/日本語");
+  ProgramOptions.LoadSrtAutoFolderText = "/srv/" + QString(300, u'x') + "/subs";  // longer than 254
+  ProgramOptions.FrameForPreview = -1;
+  ProgramOptions.ForceVideoHeight = 480;
+  const QString batch = ProgramOptions.BatchToRun, avi = ProgramOptions.LoadAviAutoFolderText, srt = ProgramOptions.LoadSrtAutoFolderText;
+  saveOptions(ProgramOptions, rgbColor(1, 2, 3));
   // The tool paths are written by their own dialogs.
   SettingsFile().writeText(keys::DivXMuxPath, "/opt/tools/DivXMux.exe");
   SettingsFile().writeText(keys::bmpToxSubPath, QString::fromUtf8("/opt/tööls/bmptoxsub.exe"));
 
-  resetOptions();
-  loadOptions();
-  EXPECT_FALSE(UseBmpToXSub);
-  EXPECT_EQ(BitmapWidth, 640);
-  EXPECT_EQ(DivXMuxPath, "/opt/tools/DivXMux.exe");
-  EXPECT_EQ(bmpToxSubPath, QString::fromUtf8("/opt/tööls/bmptoxsub.exe"));
-  EXPECT_EQ(BatchToRun, batch);
-  EXPECT_FALSE(deleteTemp);
-  EXPECT_TRUE(deleteBmp);
-  EXPECT_TRUE(deleteOther);
-  EXPECT_TRUE(ReplaceDivX);
-  EXPECT_EQ(FrameForPreview, -1);
-  EXPECT_EQ(ForceVideoHeight, 480);
-  EXPECT_TRUE(UsePalMode1);
-  EXPECT_EQ(LoadSubManyTimes, 7);
-  EXPECT_FALSE(UnLoadSrt);
-  EXPECT_FALSE(LoadSrtAuto);
-  EXPECT_TRUE(LoadSrtAutoFolder);
-  EXPECT_EQ(LoadSrtAutoFolderText, srt);
-  EXPECT_FALSE(LoadAviAuto);
-  EXPECT_TRUE(LoadAviAutoFolder);
-  EXPECT_EQ(LoadAviAutoFolderText, avi);
-  EXPECT_FALSE(ShowDos);
-  EXPECT_FALSE(ShowDosPause);
-  EXPECT_FALSE(WaitToEndDos);
-  EXPECT_EQ(ShowDosCombo, 7);
-  EXPECT_TRUE(RunDivX);
-  EXPECT_TRUE(AutoShowAviInfo);
+  ProgramOptions = Options{};
+  ProgramOptions = readOptions();
+  EXPECT_FALSE(ProgramOptions.UseBmpToXSub);
+  EXPECT_EQ(ProgramOptions.BitmapWidth, 640);
+  EXPECT_EQ(ProgramOptions.DivXMuxPath, "/opt/tools/DivXMux.exe");
+  EXPECT_EQ(ProgramOptions.bmpToxSubPath, QString::fromUtf8("/opt/tööls/bmptoxsub.exe"));
+  EXPECT_EQ(ProgramOptions.BatchToRun, batch);
+  EXPECT_FALSE(ProgramOptions.deleteTemp);
+  EXPECT_TRUE(ProgramOptions.deleteBmp);
+  EXPECT_TRUE(ProgramOptions.deleteOther);
+  EXPECT_TRUE(ProgramOptions.ReplaceDivX);
+  EXPECT_EQ(ProgramOptions.FrameForPreview, -1);
+  EXPECT_EQ(ProgramOptions.ForceVideoHeight, 480);
+  EXPECT_TRUE(ProgramOptions.UsePalMode1);
+  EXPECT_EQ(ProgramOptions.LoadSubManyTimes, 7);
+  EXPECT_FALSE(ProgramOptions.UnLoadSrt);
+  EXPECT_FALSE(ProgramOptions.LoadSrtAuto);
+  EXPECT_TRUE(ProgramOptions.LoadSrtAutoFolder);
+  EXPECT_EQ(ProgramOptions.LoadSrtAutoFolderText, srt);
+  EXPECT_FALSE(ProgramOptions.LoadAviAuto);
+  EXPECT_TRUE(ProgramOptions.LoadAviAutoFolder);
+  EXPECT_EQ(ProgramOptions.LoadAviAutoFolderText, avi);
+  EXPECT_FALSE(ProgramOptions.ShowDos);
+  EXPECT_FALSE(ProgramOptions.ShowDosPause);
+  EXPECT_FALSE(ProgramOptions.WaitToEndDos);
+  EXPECT_EQ(ProgramOptions.ShowDosCombo, 7);
+  EXPECT_TRUE(ProgramOptions.RunDivX);
+  EXPECT_TRUE(ProgramOptions.AutoShowAviInfo);
   EXPECT_EQ(SettingsFile().readColor(keys::BackColor), rgbColor(1, 2, 3));
 }
 
 TEST_F(SettingsTest, RightToLeftFlagsAreWrittenForAllEightTabs) {
-  UseRightToLeftLang[2] = true;
-  UseRightToLeftLang[7] = true;
-  UseRightToLeftLang[8] = true;  // no key of its own
-  saveRightToLeftFlags();
+  RightToLeftFlags flags{};
+  flags[2] = true;
+  flags[7] = true;
+  flags[8] = true;  // no key of its own
+  saveRightToLeftFlags(flags);
   EXPECT_EQ(iniBytes(),
             "[General]\n"
             "UseRightToLeftLang0=0\nUseRightToLeftLang1=0\nUseRightToLeftLang2=-1\n"
             "UseRightToLeftLang3=0\nUseRightToLeftLang4=0\nUseRightToLeftLang5=0\n"
             "UseRightToLeftLang6=0\nUseRightToLeftLang7=-1\n");
-  resetOptions();
-  loadOptions();
-  EXPECT_TRUE(UseRightToLeftLang[2]);
-  EXPECT_TRUE(UseRightToLeftLang[7]);
-  EXPECT_FALSE(UseRightToLeftLang[1]);
-  EXPECT_FALSE(UseRightToLeftLang[8]);
+  const RightToLeftFlags back = readRightToLeftFlags();
+  EXPECT_TRUE(back[2]);
+  EXPECT_TRUE(back[7]);
+  EXPECT_FALSE(back[1]);
+  EXPECT_FALSE(back[8]);
 }
 
 TEST_F(SettingsTest, KeyPresentWithAnEmptyValueIsNotTheDefault) {
@@ -214,14 +211,14 @@ TEST_F(SettingsTest, KeyPresentWithAnEmptyValueIsNotTheDefault) {
            "Language0=\n"
            "FontName0=\n"
            "Color1R0=\n");
-  loadOptions();
-  EXPECT_FALSE(UseBmpToXSub);
-  EXPECT_EQ(BitmapWidth, 640);
-  EXPECT_FALSE(deleteTemp);
-  EXPECT_FALSE(ShowDos);
-  EXPECT_EQ(FrameForPreview, 0);
-  EXPECT_EQ(LoadSubManyTimes, 1);  // 0 is below the least
-  EXPECT_TRUE(ShowDosPause);       // missing: its default
+  ProgramOptions = readOptions();
+  EXPECT_FALSE(ProgramOptions.UseBmpToXSub);
+  EXPECT_EQ(ProgramOptions.BitmapWidth, 640);
+  EXPECT_FALSE(ProgramOptions.deleteTemp);
+  EXPECT_FALSE(ProgramOptions.ShowDos);
+  EXPECT_EQ(ProgramOptions.FrameForPreview, 0);
+  EXPECT_EQ(ProgramOptions.LoadSubManyTimes, 1);  // 0 is below the least
+  EXPECT_TRUE(ProgramOptions.ShowDosPause);       // missing: its default
   SettingsFile file;
   EXPECT_EQ(file.readText(keys::Lang), "");
   EXPECT_FALSE(file.readBool(keys::Preview));
@@ -242,8 +239,8 @@ TEST_F(SettingsTest, BooleansAreTrueWhenTheirNumberIsNotZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     writeIni(QByteArray("[General]\nRunDivX=") + c.stored + "\n");
-    loadOptions();
-    EXPECT_EQ(RunDivX, c.value);
+    ProgramOptions = readOptions();
+    EXPECT_EQ(ProgramOptions.RunDivX, c.value);
   }
 }
 
@@ -260,9 +257,9 @@ TEST_F(SettingsTest, WholeNumbersAreRoundedHalfToEven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     writeIni(QByteArray("[General]\nLoadSubManyTimes=") + c.stored + "\nFrameForPreview=" + c.stored + "\n");
-    loadOptions();
-    EXPECT_EQ(LoadSubManyTimes, c.loadSubManyTimes);
-    EXPECT_EQ(FrameForPreview, c.frameForPreview);
+    ProgramOptions = readOptions();
+    EXPECT_EQ(ProgramOptions.LoadSubManyTimes, c.loadSubManyTimes);
+    EXPECT_EQ(ProgramOptions.FrameForPreview, c.frameForPreview);
   }
 }
 

@@ -11,8 +11,8 @@ namespace kestrava::test {
 // A fresh program folder with the options at their defaults before and after the test.
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetOptions(); }
-  void TearDown() override { resetOptions(); }
+  void SetUp() override { ProgramOptions = Options{}; }
+  void TearDown() override { ProgramOptions = Options{}; }
 
   QString iniPath() const { return folder.file("Kestrava.ini"); }
   QByteArray iniBytes() const {

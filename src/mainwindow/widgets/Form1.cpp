@@ -449,7 +449,6 @@ void Form1::createTabControls(int index) {
   colorLabel("lblColorOutline", lblColorOutline);
   colorLabel("lblShadowColor", lblShadowColor);
   colorLabel("lblFont", lblFont);
-  if (index > 0) lblFont[index]->setFont(lblFont[0]->font());
 
   auto list = [this, index](const char* name, std::vector<QTreeWidget*>& array) {
     auto* view = new QTreeWidget(client_);

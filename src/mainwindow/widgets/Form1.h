@@ -39,8 +39,9 @@ class Form1Client;
 //
 // Controls carry the names the language files and the other windows know them by, as their
 // member names and objectNames. The per-tab controls are control arrays: element t belongs
-// to subtitle tab t. To the renderer it is the host that holds the tabs' fonts and colours and
-// shows the render surface.
+// to subtitle tab t and shows that tab of the record `Subtitles` (SubtitleDocuments.h), which
+// holds every tab's file, rows and style. To the renderer it is the host that answers with the
+// record's fonts and colours and shows the render surface.
 class Form1 : public QMainWindow, public SubtitleRenderHost {
   Q_OBJECT
 
@@ -85,7 +86,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // only places the preview under the splitter bar.
   void RepaintPicture();
 
-  // SubtitleRenderHost: the tabs' styles as their font and colour labels hold them.
+  // SubtitleRenderHost: the tabs' styles as the tab record holds them (Subtitles).
   int activeTab() const override;
   FontDescription tabFont(int tab) const override;
   OleColor tabForeColor(int tab) const override;
@@ -262,7 +263,12 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   QString selectedCountText(QTreeWidget* list) const;
   QString outsideCountText() const;
   void selectWithMarker(QComboBox* combo, int index);
-  OleColor labelBackColor(const QLabel* label) const;
+  // The controls that show a tab's record: its colour labels, its font label, its lists' font
+  // and its lists' rows.
+  void showTabColors(int tab);
+  void showTabFont(int tab);
+  void showListFont(int tab);
+  void showRows(int tab);
   void pressAlignment(std::int32_t alignment);
 
   Form1Client* client_ = nullptr;

@@ -25,8 +25,8 @@ void Form1::Form_Resize() {
   geom_.picture1.width = Picture1->surface().Width() * kTwipsPerPixel;
   geom_.picture1.height = Picture1->surface().Height() * kTwipsPerPixel;
   // Only the active tab's lists are laid out; the geometry holds theirs.
-  if (CurIdx < static_cast<int>(ListView1.size())) {
-    const QRect l1 = ListView1[CurIdx]->geometry();
+  if (Subtitles.CurIdx < static_cast<int>(ListView1.size())) {
+    const QRect l1 = ListView1[Subtitles.CurIdx]->geometry();
     geom_.listView1.left = l1.left() * kTwipsPerPixel;
     geom_.listView1.top = l1.top() * kTwipsPerPixel;
   }
@@ -40,13 +40,13 @@ void Form1::placeWidgets() {
   QRect strip = toPixels(geom_.tabStrip);
   TabStrip1->setGeometry(strip.left(), strip.top(), strip.width(), TabStrip1->sizeHint().height());
   Frame1->setGeometry(toPixels(geom_.frame1));
-  if (CurIdx < static_cast<int>(ListView1.size())) {
-    ListView1[CurIdx]->setGeometry(toPixels(geom_.listView1));
-    ListView2[CurIdx]->setGeometry(toPixels(geom_.listView2));
+  if (Subtitles.CurIdx < static_cast<int>(ListView1.size())) {
+    ListView1[Subtitles.CurIdx]->setGeometry(toPixels(geom_.listView1));
+    ListView2[Subtitles.CurIdx]->setGeometry(toPixels(geom_.listView2));
     // Every tab's lists lie at the same place; a list shown later must not appear elsewhere.
     for (size_t t = 0; t < ListView1.size(); ++t) {
-      ListView1[t]->setGeometry(ListView1[CurIdx]->geometry());
-      ListView2[t]->setGeometry(ListView2[CurIdx]->geometry());
+      ListView1[t]->setGeometry(ListView1[Subtitles.CurIdx]->geometry());
+      ListView2[t]->setGeometry(ListView2[Subtitles.CurIdx]->geometry());
     }
   }
   Picture1->move(twipsToPixels(geom_.picture1.left), twipsToPixels(geom_.picture1.top));

@@ -9,11 +9,12 @@
 
 namespace kestrava {
 
-int Form1::activeTab() const { return CurIdx; }
+int Form1::activeTab() const { return Subtitles.CurIdx; }
 
-OleColor Form1::tabForeColor(int tab) const { return labelBackColor(lblColor1[tab]); }
-OleColor Form1::tabOutlineColor(int tab) const { return labelBackColor(lblColorOutline[tab]); }
-OleColor Form1::tabShadowColor(int tab) const { return labelBackColor(lblShadowColor[tab]); }
+FontDescription Form1::tabFont(int tab) const { return TabsRenderHost(Subtitles).tabFont(tab); }
+OleColor Form1::tabForeColor(int tab) const { return TabsRenderHost(Subtitles).tabForeColor(tab); }
+OleColor Form1::tabOutlineColor(int tab) const { return TabsRenderHost(Subtitles).tabOutlineColor(tab); }
+OleColor Form1::tabShadowColor(int tab) const { return TabsRenderHost(Subtitles).tabShadowColor(tab); }
 
 void Form1::SetDibProp(bool Resize, std::optional<int> Index, int Lines) {
   // Before the window has taken its saved size there is nothing to lay out; the start-up lays

@@ -20,54 +20,31 @@
 namespace kestrava {
 namespace {
 
-// A font's character set has no place in a QFont; the control keeps it beside its font.
-constexpr char kCharset[] = "charset";
-
-void applyFont(QWidget* control, const FontSetting& setting) {
-  QFont font = control->font();
-  font.setFamily(setting.name);
-  if (setting.size > 0) font.setPointSizeF(setting.size);
-  font.setBold(setting.bold);
-  font.setItalic(setting.italic);
-  control->setFont(font);
-  control->setProperty(kCharset, setting.charset);
-}
-
-FontSetting fontOf(const QWidget* control) {
-  const QFont font = control->font();
-  FontSetting setting;
-  setting.name = font.family();
-  setting.size = font.pointSizeF();
-  setting.bold = font.bold();
-  setting.italic = font.italic();
-  const QVariant charset = control->property(kCharset);
-  setting.charset = charset.isValid() ? static_cast<std::uint8_t>(charset.toUInt()) : 1;
-  return setting;
-}
-
-}  // namespace
-
-FontDescription Form1::tabFont(int tab) const {
-  const FontSetting setting = fontOf(lblFont[tab]);
-  FontDescription font;
+FontDescription fontFromSetting(const FontSetting& setting, const FontDescription& current) {
+  FontDescription font = current;
   font.Name = setting.name;
-  font.Size = setting.size;
+  if (setting.size > 0) font.Size = setting.size;
   font.Bold = setting.bold;
   font.Italic = setting.italic;
-  font.Underline = lblFont[tab]->font().underline();
-  font.Strikethrough = lblFont[tab]->font().strikeOut();
   font.Charset = setting.charset;
   return font;
 }
 
+FontSetting settingFromFont(const FontDescription& font) {
+  return {font.Name, font.Size, font.Bold, font.Italic, static_cast<std::uint8_t>(font.Charset)};
+}
+
+}  // namespace
+
 void Form1::LoadValues() {
   SettingsFile file;
   LangFile = langBaseName(file.readText(keys::Lang));
-  // Every option into its global in one read: the creation method (and so BitmapWidth), the
-  // tool paths, the right-to-left flags, the script to run, the clean-up and loading choices,
-  // the console style ... Loading the language and the tab's style below reads none of them.
-  loadOptions();
-  Picture1->surface().setWidth(BitmapWidth);
+  // Every option in one read: the creation method (and so BitmapWidth), the tool paths, the
+  // script to run, the clean-up and loading choices, the console style ... Loading the
+  // language and the tab's style below reads none of them.
+  ProgramOptions = readOptions();
+  Subtitles.UseRightToLeftLang = readRightToLeftFlags();
+  Picture1->surface().setWidth(ProgramOptions.BitmapWidth);
   Picture1->showSurface();
 
   if (!LoadNewLang(LangFile)) LangFile = QLatin1String(kDefaultLangFile);
@@ -79,16 +56,16 @@ void Form1::LoadValues() {
     }
   }
 
-  LoadValuesForIndex(CurIdx);
+  LoadValuesForIndex(Subtitles.CurIdx);
   Picture1->surface().setBackColor(file.readColor(keys::BackColor));
   if (file.readBool(keys::Preview)) {
     mnuPreview->setChecked(false);
     mnuPreview_Click();
   }
   setSplitterTop(file.readNumber(keys::MiddlePos));
-  const FontSetting listFont = readListFont(file, kNoTab);
-  applyFont(ListView1[0], listFont);
-  applyFont(ListView2[0], listFont);
+  TabStyle& first = Subtitles.tab(0).style;
+  first.ListFont = fontFromSetting(readListFont(file, kNoTab), first.ListFont);
+  showListFont(0);
   LoadCorrectValues();
 }
 
@@ -96,56 +73,56 @@ void Form1::LoadValuesForIndex(int Index) {
   SettingsFile file;
   const TabStyleSetting style = readTabStyle(file, Index);
   const int i = Index;
-  FitFont[i] = style.fitFont;
-  VertPos[i] = style.vertPos;
-  if (VertPos[i] > Slider1->maximum()) Slider1->setMaximum(VertPos[i]);
-  setValueRunningHandler(Slider1, VertPos[i], [this] { Slider1_Change(); });
-  HorPos[i] = std::clamp(style.horPos, Slider2->minimum(), Slider2->maximum());
-  setValueRunningHandler(Slider2, HorPos[i], [this] { Slider2_Change(); });
-  InAlign[i] = style.inAlign;
-  pressAlignment(InAlign[i]);
-  Language[i] = style.language;
-  SubType[i] = style.subType;
-  Colors[i][1] = paletteEntry(style.fore);
-  Colors[i][2] = paletteEntry(style.outline);
-  Colors[i][3] = paletteEntry(style.shadow);
-  setShownColor(lblColor1[i], QPalette::Window, style.fore);
-  setShownColor(lblColorOutline[i], QPalette::Window, style.outline);
-  setShownColor(lblShadowColor[i], QPalette::Window, style.shadow);
-  OutlineWidth[i] = style.outlineWidth;
-  ShadowBevel[i] = style.shadowBevel;
-  setTextRunningHandler(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });
-  applyFont(lblFont[i], style.font);
-  applyFont(ListView1[i], style.listFont);
-  applyFont(ListView2[i], style.listFont);
+  Subtitles.FitFont(i) = style.fitFont;
+  Subtitles.VertPos(i) = style.vertPos;
+  if (Subtitles.VertPos(i) > Slider1->maximum()) Slider1->setMaximum(Subtitles.VertPos(i));
+  setValueRunningHandler(Slider1, Subtitles.VertPos(i), [this] { Slider1_Change(); });
+  Subtitles.HorPos(i) = std::clamp(style.horPos, Slider2->minimum(), Slider2->maximum());
+  setValueRunningHandler(Slider2, Subtitles.HorPos(i), [this] { Slider2_Change(); });
+  Subtitles.InAlign(i) = style.inAlign;
+  pressAlignment(Subtitles.InAlign(i));
+  Subtitles.Language(i) = style.language;
+  Subtitles.SubType(i) = style.subType;
+  Subtitles.Colors(i)[1] = paletteEntry(style.fore);
+  Subtitles.Colors(i)[2] = paletteEntry(style.outline);
+  Subtitles.Colors(i)[3] = paletteEntry(style.shadow);
+  showTabColors(i);
+  Subtitles.OutlineWidth(i) = style.outlineWidth;
+  Subtitles.ShadowBevel(i) = style.shadowBevel;
+  setTextRunningHandler(txtShadowBevel, QString::number(Subtitles.ShadowBevel(i)), [this] { txtShadowBevel_Change(); });
+  TabStyle& stored = Subtitles.tab(i).style;
+  stored.Font = fontFromSetting(style.font, stored.Font);
+  showTabFont(i);
+  stored.ListFont = fontFromSetting(style.listFont, stored.ListFont);
+  showListFont(i);
 }
 
 void Form1::SaveValues() {
   SettingsFile file;
   file.writeText(keys::Lang, languageOfBaseName(LangFile));
-  saveRightToLeftFlags();
+  saveRightToLeftFlags(Subtitles.UseRightToLeftLang);
   file.writeNumber(keys::MainX, x() * kTwipsPerPixel);
   file.writeNumber(keys::MainY, y() * kTwipsPerPixel);
   file.writeNumber(keys::MainWidth, width() * kTwipsPerPixel);
   file.writeNumber(keys::MainHeight, height() * kTwipsPerPixel);
   file.writeBool(keys::Preview, mnuPreview->isChecked());
   file.writeNumber(keys::MiddlePos, geom_.splitter.top);
-  writeListFont(file, fontOf(ListView1[0]), kNoTab);
+  writeListFont(file, settingFromFont(Subtitles.tab(0).style.ListFont), kNoTab);
   for (int i = 0; i < tabCount(); ++i) {
     TabStyleSetting style;
-    style.fitFont = FitFont[i];
-    style.language = Language[i];
-    style.subType = SubType[i];
-    style.fore = entryColor(Colors[i][1]);
-    style.outline = entryColor(Colors[i][2]);
-    style.shadow = entryColor(Colors[i][3]);
-    style.outlineWidth = OutlineWidth[i];
-    style.shadowBevel = ShadowBevel[i];
-    style.font = fontOf(lblFont[i]);
-    style.vertPos = VertPos[i];
-    style.horPos = HorPos[i];
-    style.inAlign = InAlign[i];
-    style.listFont = fontOf(ListView1[i]);
+    style.fitFont = Subtitles.FitFont(i);
+    style.language = Subtitles.Language(i);
+    style.subType = Subtitles.SubType(i);
+    style.fore = entryColor(Subtitles.Colors(i)[1]);
+    style.outline = entryColor(Subtitles.Colors(i)[2]);
+    style.shadow = entryColor(Subtitles.Colors(i)[3]);
+    style.outlineWidth = Subtitles.OutlineWidth(i);
+    style.shadowBevel = Subtitles.ShadowBevel(i);
+    style.font = settingFromFont(Subtitles.tab(i).style.Font);
+    style.vertPos = Subtitles.VertPos(i);
+    style.horPos = Subtitles.HorPos(i);
+    style.inAlign = Subtitles.InAlign(i);
+    style.listFont = settingFromFont(Subtitles.tab(i).style.ListFont);
     writeTabStyle(file, i, style);
   }
 }

@@ -64,8 +64,7 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   geom_.line4.x1 = 0;
 
   SetUpStreamPanel(*Info1);
-  resetTabArrays(1);
-  CurIdx = 0;
+  Subtitles = SubtitleDocuments{};
   SubDib.Create(640, 480, 4);
   {
     // A start palette until the first tab's colours are loaded.
@@ -85,8 +84,8 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
     Combo1->setCurrentIndex(-1);
   }
   AddLanguages();
-  setFullRowSelect(ListView1[CurIdx]);
-  setFullRowSelect(ListView2[CurIdx]);
+  setFullRowSelect(ListView1[Subtitles.CurIdx]);
+  setFullRowSelect(ListView2[Subtitles.CurIdx]);
 
   const char* mainIcons[][2] = {{"OpenAvi", "OPENAVI"},   {"OpenSrt", "OPENSRT"}, {"CreateDivX", "CREATEDIVX"},
                                 {"OnlyOut", "ONLYOUT"},   {"Options", "OPTIONS"}, {"FitFont", "FITFONT"},
@@ -102,8 +101,8 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
 
   LoadValues();
   // The box shows the first tab's saved flag from the start, not only after a tab switch.
-  chkRightToLeft->setChecked(UseRightToLeftLang[CurIdx]);
-  SetDibProp(false, CurIdx, 2);
+  chkRightToLeft->setChecked(Subtitles.UseRightToLeftLang[Subtitles.CurIdx]);
+  SetDibProp(false, Subtitles.CurIdx, 2);
   lblStatus4->setText(creditsLine(lblStatus4->text()));
   EnableEditMenu(false);
 
@@ -124,8 +123,8 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   geom_.listView1.top = client.top;
   geom_.listView2.left = geom_.listView1.left;
   geom_.listView2.top = geom_.listView1.top;
-  ListView1[CurIdx]->move(twipsToPixels(geom_.listView1.left), twipsToPixels(geom_.listView1.top));
-  ListView2[CurIdx]->move(ListView1[CurIdx]->pos());
+  ListView1[Subtitles.CurIdx]->move(twipsToPixels(geom_.listView1.left), twipsToPixels(geom_.listView1.top));
+  ListView2[Subtitles.CurIdx]->move(ListView1[Subtitles.CurIdx]->pos());
   // The stream panel hangs from the main toolbar, under its "AviInfo" button.
   Toolbar2->layout()->activate();
   QWidget* aviInfo = Toolbar2->widgetForAction(toolbarButton(Toolbar2, "AviInfo"));
@@ -178,7 +177,7 @@ void Form1::autoStart(const QString& aviPath) {
   show();
   // Opening the video and making its DivX are the authoring road's; with no subtitle file in
   // the first tab there is nothing to convert.
-  if (SrtFiles[0].isEmpty() || !QFileInfo(SrtFiles[0]).isFile()) {
+  if (Subtitles.SrtFiles(0).isEmpty() || !QFileInfo(Subtitles.SrtFiles(0)).isFile()) {
     msgBox("Can not find any subtitles", QLatin1String(kAppTitle));
   }
   close();
@@ -238,6 +237,10 @@ void Form1::buildBatchMenu() {
 
 void Form1::ApplyLanguage() {
   kestrava::ApplyLanguage(this);
+  // The tab strip's captions are the program's own: a language file's keys for them are ignored.
+  for (int i = 0; i < TabStrip1->count(); ++i) {
+    TabStrip1->setTabText(i, isNewTabPlace(tabCount(), i) ? kNewTabCaption : tabCaption(i));
+  }
   fitEngravedCaptions();
 }
 
@@ -255,7 +258,7 @@ void Form1::mnuLangDef_Click(int Index) {
   mnuLangDef[Index]->setChecked(true);
   lblStatus2->setText(outsideCountText());
   lblStatus2_Change();
-  lblStatus3->setText(selectedCountText(ListView1[CurIdx]));
+  lblStatus3->setText(selectedCountText(ListView1[Subtitles.CurIdx]));
 }
 
 void Form1::mnuAbout_Click() {

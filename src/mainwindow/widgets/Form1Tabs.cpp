@@ -40,16 +40,41 @@ QIcon swatch(OleColor color) {
   return QIcon(pixmap);
 }
 
+// A font of the record as a control shows it; what the record does not hold (the size of a
+// font that has none) stays as the control has it.
+QFont shownFont(const FontDescription& font, QFont shown) {
+  shown.setFamily(font.Name);
+  if (font.Size > 0) shown.setPointSizeF(font.Size);
+  shown.setBold(font.Bold);
+  shown.setItalic(font.Italic);
+  shown.setUnderline(font.Underline);
+  shown.setStrikeOut(font.Strikethrough);
+  return shown;
+}
+
+// A list shows its rows: number, show and hide time, text. The text comes from the file and is
+// shown as it is written (an item's text is never markup).
+void fillList(QTreeWidget* list, const std::vector<SubtitleRow>& rows) {
+  list->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(rows.size()));
+  for (const SubtitleRow& row : rows) {
+    items.append(new QTreeWidgetItem({row.number > 0 ? QString::number(row.number) : QString(), row.show,
+                                      row.hide, row.text}));
+  }
+  list->addTopLevelItems(items);
+}
+
 }  // namespace
 
-int Form1::tabCount() const { return static_cast<int>(ListView1.size()); }
+int Form1::tabCount() const { return Subtitles.count(); }
 
 void Form1::selectStripTab(int position) {
   if (TabStrip1->currentIndex() != position) TabStrip1->setCurrentIndex(position);
 }
 
 QTreeWidget* Form1::visibleList() const {
-  return ListView1[CurIdx]->isHidden() ? ListView2[CurIdx] : ListView1[CurIdx];
+  return ListView1[Subtitles.CurIdx]->isHidden() ? ListView2[Subtitles.CurIdx] : ListView1[Subtitles.CurIdx];
 }
 
 QString Form1::selectedCountText(QTreeWidget* list) const {
@@ -57,48 +82,50 @@ QString Form1::selectedCountText(QTreeWidget* list) const {
 }
 
 QString Form1::outsideCountText() const {
-  return QString::number(ListView2[CurIdx]->topLevelItemCount()) + lblSubOut->text();
+  return QString::number(ListView2[Subtitles.CurIdx]->topLevelItemCount()) + lblSubOut->text();
 }
 
 void Form1::TabStrip1_Click() {
-  QStringList captions;
-  for (int i = 0; i < TabStrip1->count(); ++i) captions << TabStrip1->tabText(i);
-  const TabChoice choice = chooseStripTab(captions, TabStrip1->currentIndex(), SrtFiles);
+  // The trailing "<New>" is known by its place: a language file may give it any caption.
+  const TabChoice choice = chooseStripTab(TabStrip1->currentIndex(), Subtitles);
 
   if (choice.kind == TabChoice::Switch) {
-    ListView1[CurIdx]->hide();
-    ListView2[CurIdx]->hide();
-    CurIdx = static_cast<std::int16_t>(choice.index);
+    ListView1[Subtitles.CurIdx]->hide();
+    ListView2[Subtitles.CurIdx]->hide();
+    Subtitles.CurIdx = static_cast<std::int16_t>(choice.index);
     LoadCorrectValues();
-    EnableButtons(!isIdxFile(SrtFiles[CurIdx]));
+    EnableButtons(!Subtitles.active().isIdx());
   } else if (choice.kind == TabChoice::SelectOther) {
     // The last tab is still empty: it is chosen instead, which switches to it.
     TabStrip1->setCurrentIndex(choice.index);
   } else {
     EnableButtons(true);
-    const int c = TabStrip1->count();
-    resizeTabArrays(c);
-    ListView1[CurIdx]->hide();
-    ListView2[CurIdx]->hide();
-    CurIdx = static_cast<std::int16_t>(c - 1);
-    TabStrip1->setTabText(c - 1, tabCaption(CurIdx));
-    if (CurIdx < kMaxSubtitleTabs - 1) {
+    const int made = choice.index;
+    Subtitles.resize(made + 1);
+    ListView1[Subtitles.CurIdx]->hide();
+    ListView2[Subtitles.CurIdx]->hide();
+    Subtitles.CurIdx = static_cast<std::int16_t>(made);
+    TabStrip1->setTabText(made, tabCaption(made));
+    if (Subtitles.CurIdx < kMaxSubtitleTabs - 1) {
       const QSignalBlocker quiet(TabStrip1);
       TabStrip1->addTab(kNewTabCaption);
     }
-    createTabControls(CurIdx);
-    setFullRowSelect(ListView1[CurIdx]);
-    setFullRowSelect(ListView2[CurIdx]);
-    LoadValuesForIndex(CurIdx);
+    // A new tab starts from tab 0's fonts; its settings then give what they hold.
+    Subtitles.tab(made).style.Font = Subtitles.tab(0).style.Font;
+    Subtitles.tab(made).style.ListFont = Subtitles.tab(0).style.ListFont;
+    createTabControls(made);
+    setFullRowSelect(ListView1[Subtitles.CurIdx]);
+    setFullRowSelect(ListView2[Subtitles.CurIdx]);
+    LoadValuesForIndex(Subtitles.CurIdx);
     LoadCorrectValues();
   }
 
   lblStatus3->setText(selectedCountText(visibleList()));
-  chkRightToLeft->setChecked(UseRightToLeftLang[CurIdx]);
+  chkRightToLeft->setChecked(Subtitles.UseRightToLeftLang[Subtitles.CurIdx]);
   chkRightToLeft_Click();
-  lblStatus2->setText(isIdxFile(SrtFiles[CurIdx]) ? QString() : outsideCountText());
+  lblStatus2->setText(Subtitles.active().isIdx() ? QString() : outsideCountText());
   lblStatus2_Change();
-  setWindowTitle(windowCaption(SrtFiles[CurIdx]));
+  setWindowTitle(windowCaption(Subtitles.SrtFiles(Subtitles.CurIdx)));
   RefreshSelectedLine();
 }
 
@@ -109,10 +136,9 @@ void Form1::UnloadAllSrts() {
   for (auto* array : {&lblColor1, &lblColorOutline, &lblFont, &lblShadowColor}) array->resize(1);
   ListView1.resize(1);
   ListView2.resize(1);
-  ListView1[0]->clear();
-  ListView2[0]->clear();
-  keepFirstTabOnly();
-  CurIdx = 0;
+  Subtitles.keepFirstTabOnly();
+  Subtitles.CurIdx = 0;
+  showRows(0);
   const bool wasFirst = TabStrip1->currentIndex() == 0;
   {
     const QSignalBlocker quiet(TabStrip1);
@@ -131,7 +157,7 @@ void Form1::selectWithMarker(QComboBox* combo, int index) {
 }
 
 void Form1::LoadCorrectValues(std::optional<int> Index) {
-  const int i = Index.value_or(CurIdx);
+  const int i = Index.value_or(Subtitles.CurIdx);
   ListView1[i]->setGeometry(ListView1[0]->geometry());
   ListView2[i]->setGeometry(ListView2[0]->geometry());
   if (toolbarButton(Toolbar2, "OnlyOut")->isChecked()) {
@@ -143,64 +169,64 @@ void Form1::LoadCorrectValues(std::optional<int> Index) {
   ListView2[i]->raise();
 
   // Until the render strip is prepared, every handler below stores into tab i.
-  const std::int16_t active = CurIdx;
-  CurIdx = static_cast<std::int16_t>(i);
+  const std::int16_t active = Subtitles.CurIdx;
+  Subtitles.CurIdx = static_cast<std::int16_t>(i);
 
-  int language = Combo2->findText(Language[i], Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int language = Combo2->findText(Subtitles.Language(i), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (language < 0) {
-    Language[i] = QStringLiteral("en ENGLISH");
-    language = Combo2->findText(Language[i], Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Subtitles.Language(i) = QStringLiteral("en ENGLISH");
+    language = Combo2->findText(Subtitles.Language(i), Qt::MatchExactly | Qt::MatchCaseSensitive);
   }
   selectWithMarker(Combo2, language);
 
-  if (SubType[i] >= 1 && SubType[i] <= cmbType->count()) {
-    selectWithMarker(cmbType, SubType[i] - 1);
+  if (Subtitles.SubType(i) >= 1 && Subtitles.SubType(i) <= cmbType->count()) {
+    selectWithMarker(cmbType, Subtitles.SubType(i) - 1);
   } else {
     cmbType->setCurrentIndex(1);
     cmbType_Click();
   }
 
-  toolbarButton(Toolbar1, "color")->setToolTip(rgbTooltip(Colors[i][1]));
-  toolbarButton(Toolbar1, "outcolor")->setToolTip(rgbTooltip(Colors[i][2]));
-  toolbarButton(Toolbar1, "shadowcolor")->setToolTip(rgbTooltip(Colors[i][3]));
-  CreateColorButtons(labelBackColor(lblColor1[i]), labelBackColor(lblColorOutline[i]),
-                     labelBackColor(lblShadowColor[i]));
+  toolbarButton(Toolbar1, "color")->setToolTip(rgbTooltip(Subtitles.Colors(i)[1]));
+  toolbarButton(Toolbar1, "outcolor")->setToolTip(rgbTooltip(Subtitles.Colors(i)[2]));
+  toolbarButton(Toolbar1, "shadowcolor")->setToolTip(rgbTooltip(Subtitles.Colors(i)[3]));
+  CreateColorButtons(entryColor(Subtitles.Colors(i)[1]), entryColor(Subtitles.Colors(i)[2]),
+                     entryColor(Subtitles.Colors(i)[3]));
 
-  setTextRunningHandler(txtShadowBevel, QString::number(ShadowBevel[i]), [this] { txtShadowBevel_Change(); });
+  setTextRunningHandler(txtShadowBevel, QString::number(Subtitles.ShadowBevel(i)), [this] { txtShadowBevel_Change(); });
 
   for (int entry = 0; entry < Combo1->count(); ++entry) {
-    if (readNumber(Combo1->itemText(entry)) != OutlineWidth[i]) continue;
+    if (readNumber(Combo1->itemText(entry)) != Subtitles.OutlineWidth(i)) continue;
     selectWithMarker(Combo1, entry);
     mnuOutlineWidthValue[entry]->setChecked(false);
-    mnuOutlineWidthValue_Click(OutlineWidth[i]);
-    if (QAction* out = toolbarButton(Toolbar1, QStringLiteral("out%1").arg(OutlineWidth[i]))) {
+    mnuOutlineWidthValue_Click(Subtitles.OutlineWidth(i));
+    if (QAction* out = toolbarButton(Toolbar1, QStringLiteral("out%1").arg(Subtitles.OutlineWidth(i)))) {
       out->setChecked(true);
     }
     break;
   }
 
-  const QFont font = lblFont[i]->font();
-  const QString description = fontDescription(font.family(), font.pointSizeF(), font.bold(), font.italic());
+  const FontDescription& font = Subtitles.tab(i).style.Font;
+  const QString description = fontDescription(font.Name, font.Size, font.Bold, font.Italic);
   Text3->setCaption(description);
   // The font's name comes from the settings file: shown as it is written, never as markup.
   const QString tooltip = toolTipFromPlain(description);
   Text3->setTooltipTextInside(tooltip);
   toolbarButton(Toolbar1, "font")->setToolTip(tooltip);
 
-  if (VertPos[i] > Slider1->maximum()) Slider1->setMaximum(VertPos[i]);
-  setValueRunningHandler(Slider1, VertPos[i], [this] { Slider1_Change(); });
-  HorPos[i] = std::clamp(HorPos[i], Slider2->minimum(), Slider2->maximum());
-  setValueRunningHandler(Slider2, HorPos[i], [this] { Slider2_Change(); });
+  if (Subtitles.VertPos(i) > Slider1->maximum()) Slider1->setMaximum(Subtitles.VertPos(i));
+  setValueRunningHandler(Slider1, Subtitles.VertPos(i), [this] { Slider1_Change(); });
+  Subtitles.HorPos(i) = std::clamp(Subtitles.HorPos(i), Slider2->minimum(), Slider2->maximum());
+  setValueRunningHandler(Slider2, Subtitles.HorPos(i), [this] { Slider2_Change(); });
 
   LoadingValues = true;
-  pressAlignment(InAlign[i]);
+  pressAlignment(Subtitles.InAlign(i));
   LoadingValues = false;
 
-  CurIdx = active;
-  SetDibProp(true, CurIdx, 2);
+  Subtitles.CurIdx = active;
+  SetDibProp(true, Subtitles.CurIdx, 2);
 
-  mnuFitFont->setChecked(FitFont[i]);
-  toolbarButton(Toolbar2, "FitFont")->setChecked(FitFont[i]);
+  mnuFitFont->setChecked(Subtitles.FitFont(i));
+  toolbarButton(Toolbar2, "FitFont")->setChecked(Subtitles.FitFont(i));
 }
 
 void Form1::EnableButtons(bool Enable) {
@@ -225,8 +251,8 @@ void Form1::EnableButtons(bool Enable) {
 
 void Form1::ShowEditOnly(bool OnlyOut) {
   toolbarButton(Toolbar2, "OnlyOut")->setChecked(OnlyOut);
-  ListView1[CurIdx]->setVisible(!OnlyOut);
-  ListView2[CurIdx]->setVisible(OnlyOut);
+  ListView1[Subtitles.CurIdx]->setVisible(!OnlyOut);
+  ListView2[Subtitles.CurIdx]->setVisible(OnlyOut);
   lblStatus3->setText(selectedCountText(visibleList()));
   RefreshSelectedLine();
 }
@@ -241,9 +267,24 @@ void Form1::CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow)
   toolbarButton(Toolbar1, "shadowcolor")->setIcon(swatch(Shadow));
 }
 
-OleColor Form1::labelBackColor(const QLabel* label) const {
-  const QColor c = label->palette().color(QPalette::Window);
-  return rgbColor(c.red(), c.green(), c.blue());
+void Form1::showTabColors(int tab) {
+  const TabColors& colors = Subtitles.Colors(tab);
+  setShownColor(lblColor1[tab], QPalette::Window, entryColor(colors[1]));
+  setShownColor(lblColorOutline[tab], QPalette::Window, entryColor(colors[2]));
+  setShownColor(lblShadowColor[tab], QPalette::Window, entryColor(colors[3]));
+}
+
+void Form1::showTabFont(int tab) { lblFont[tab]->setFont(shownFont(Subtitles.tab(tab).style.Font, lblFont[tab]->font())); }
+
+void Form1::showListFont(int tab) {
+  const FontDescription& stored = Subtitles.tab(tab).style.ListFont;
+  for (QTreeWidget* list : {ListView1[tab], ListView2[tab]}) list->setFont(shownFont(stored, list->font()));
+}
+
+void Form1::showRows(int tab) {
+  const SubtitleTab& record = Subtitles.tab(tab);
+  fillList(ListView1[tab], record.rows);
+  fillList(ListView2[tab], record.outside);
 }
 
 void Form1::RefreshSelectedLine() {
@@ -255,7 +296,7 @@ void Form1::RefreshSelectedLine() {
 void Form1::Combo1_Click() {
   if (marked(Combo1) || Combo1->currentIndex() < 0) return;
   const std::int32_t width = clampToInt32(roundHalfEven(readNumber(Combo1->currentText())));
-  OutlineWidth[CurIdx] = width;
+  Subtitles.OutlineWidth(Subtitles.CurIdx) = width;
   for (int i = 0; i < Combo1->count() && i < static_cast<int>(mnuOutlineWidthValue.size()); ++i) {
     mnuOutlineWidthValue[i]->setChecked(i == width);
   }
@@ -267,7 +308,7 @@ void Form1::mnuOutlineWidthValue_Click(int Index) {
   for (int i = 0; i < Combo1->count() && i < static_cast<int>(mnuOutlineWidthValue.size()); ++i) {
     mnuOutlineWidthValue[i]->setChecked(i == Index);
   }
-  OutlineWidth[CurIdx] = Index;
+  Subtitles.OutlineWidth(Subtitles.CurIdx) = Index;
   for (int entry = 0; entry < Combo1->count(); ++entry) {
     if (readNumber(Combo1->itemText(entry)) == Index) {
       const QSignalBlocker quiet(Combo1);
@@ -280,16 +321,16 @@ void Form1::mnuOutlineWidthValue_Click(int Index) {
 
 void Form1::Combo2_Click() {
   if (marked(Combo2) || Combo2->currentIndex() < 0) return;
-  Language[CurIdx] = Combo2->currentText();
+  Subtitles.Language(Subtitles.CurIdx) = Combo2->currentText();
 }
 
 void Form1::cmbType_Click() {
   if (marked(cmbType) || cmbType->currentIndex() < 0) return;
-  SubType[CurIdx] = cmbType->currentIndex() + 1;
+  Subtitles.SubType(Subtitles.CurIdx) = cmbType->currentIndex() + 1;
 }
 
 void Form1::txtShadowBevel_Change() {
-  ShadowBevel[CurIdx] = readInt32(txtShadowBevel->text());
+  Subtitles.ShadowBevel(Subtitles.CurIdx) = readInt32(txtShadowBevel->text());
   RefreshSelectedLine();
 }
 
@@ -307,40 +348,40 @@ void Form1::pressAlignment(std::int32_t alignment) {
 }
 
 void Form1::optLeft_Click() {
-  InAlign[CurIdx] = 0;
+  Subtitles.InAlign(Subtitles.CurIdx) = 0;
   RefreshSelectedLine();
 }
 
 void Form1::optCenter_Click() {
-  InAlign[CurIdx] = 1;
+  Subtitles.InAlign(Subtitles.CurIdx) = 1;
   RefreshSelectedLine();
 }
 
 void Form1::optRight_Click() {
-  InAlign[CurIdx] = 2;
+  Subtitles.InAlign(Subtitles.CurIdx) = 2;
   RefreshSelectedLine();
 }
 
 void Form1::chkRightToLeft_Click() {
-  UseRightToLeftLang[CurIdx] = chkRightToLeft->isChecked();
+  Subtitles.UseRightToLeftLang[Subtitles.CurIdx] = chkRightToLeft->isChecked();
   RefreshSelectedLine();
 }
 
 void Form1::Slider1_Change() {
-  VertPos[CurIdx] = Slider1->value();
+  Subtitles.VertPos(Subtitles.CurIdx) = Slider1->value();
   Label5->setText(QString::number(Slider1->value()));
   RefreshSelectedLine();
 }
 
 void Form1::Slider2_Change() {
-  HorPos[CurIdx] = Slider2->value();
+  Subtitles.HorPos(Subtitles.CurIdx) = Slider2->value();
   RefreshSelectedLine();
 }
 
 void Form1::mnuFitFont_Click() {
   mnuFitFont->setChecked(!mnuFitFont->isChecked());
-  FitFont[CurIdx] = mnuFitFont->isChecked();
-  toolbarButton(Toolbar2, "FitFont")->setChecked(FitFont[CurIdx]);
+  Subtitles.FitFont(Subtitles.CurIdx) = mnuFitFont->isChecked();
+  toolbarButton(Toolbar2, "FitFont")->setChecked(Subtitles.FitFont(Subtitles.CurIdx));
   RefreshSelectedLine();
   lblStatus2_Change();
 }
