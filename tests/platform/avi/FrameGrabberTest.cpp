@@ -229,3 +229,46 @@ TEST(FrameGrabber, AFileReplacedOnDiskIsReadAnew) {
   EXPECT_EQ(grabber.facts().width, 640);
   EXPECT_EQ(u32(grabber.packedDib(), 4), 640u);
 }
+
+namespace {
+
+// The file with one field of its first stream header ("strh") replaced.
+void patchStreamHeader(const QString& avi, int fieldOffset, std::uint32_t value) {
+  QFile f(avi);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype strh = bytes.indexOf("strh");
+  ASSERT_GT(strh, 0);
+  for (int i = 0; i < 4; ++i) bytes[strh + 8 + fieldOffset + i] = char(value >> (8 * i));
+  f.seek(0);
+  f.write(bytes);
+}
+
+constexpr int kScale = 20;
+constexpr int kLength = 32;
+
+}  // namespace
+
+TEST(FrameGrabber, AnUnknownLengthGivesNoFrame) {
+  TempProgramFolder folder;
+  const QString avi = makeFixture(folder, "film.avi", {720, 576, "25", 1.0, false, {}});
+  ASSERT_FALSE(avi.isEmpty());
+  patchStreamHeader(avi, kLength, 0xFFFFFFFFu);
+  FrameGrabber grabber;
+  std::int32_t frame = 3;
+  EXPECT_EQ(grabber.grab(avi, frame), GrabStatus::NoFrameCount);
+}
+
+// A header without a frame duration still has pictures; they are found at the demuxer's rate.
+TEST(FrameGrabber, AZeroScaleStillFindsTheFrame) {
+  TempProgramFolder folder;
+  const QString avi = makeFixture(folder, "film.avi", {720, 576, "25", 1.0, false, {}});
+  ASSERT_FALSE(avi.isEmpty());
+  const QByteArray want = ffmpegPicture(avi, "eq(pts\\,10)");
+  patchStreamHeader(avi, kScale, 0);
+  FrameGrabber grabber;
+  std::int32_t frame = 10;
+  ASSERT_EQ(grabber.grab(avi, frame), GrabStatus::Ok);
+  EXPECT_EQ(grabber.facts().scale, 0u);
+  EXPECT_LE(compare(grabber.packedDib(), want, 720, 576).largest, 6);
+}
