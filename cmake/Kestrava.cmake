@@ -24,6 +24,8 @@ function(kestrava_test name)
   target_link_libraries(${name} PRIVATE kestrava_testsupport ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   kestrava_warnings(${name})
+  # Tests compare shown versions with the project's own, never with a version written out.
+  target_compile_definitions(${name} PRIVATE KESTRAVA_VERSION="${PROJECT_VERSION}")
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

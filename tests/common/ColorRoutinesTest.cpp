@@ -62,6 +62,8 @@ TEST(HexToRGB, ByteWithoutHexDigitsKeepsItsValue) {
 TEST(TranslateColor, PlainColoursStayAndInvalidOnesGiveMinusOne) {
   EXPECT_EQ(TranslateColor(0x00123456), 0x00123456u);
   EXPECT_EQ(TranslateColor(0), 0u);
+  EXPECT_EQ(TranslateColor(0x02123456), 0x00123456u);  // palette-relative: its RGB part
+  EXPECT_EQ(TranslateColor(0x02000000), 0u);
   EXPECT_EQ(TranslateColor(0x80000040), kInvalidColor);  // no system colour of that index
   EXPECT_EQ(TranslateColor(0x40000000), kInvalidColor);
   EXPECT_EQ(TranslateColor(0xFFFFFFFF), kInvalidColor);

@@ -2,8 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "common/clsIniFile.h"
@@ -20,6 +27,35 @@ clsIniFile iniOn(const QString& path, const QString& section = "General") {
   ini.setSectionName(section);
   return ini;
 }
+
+// A Unix domain socket bound to a path: a name that exists but cannot be opened as a file.
+class SocketFile {
+ public:
+  explicit SocketFile(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd_ < 0 || name.size() >= qsizetype(sizeof address.sun_path)) {
+      error_ = "no socket for " + name.toStdString();
+      return;
+    }
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      error_ = "cannot bind " + name.toStdString() + ": " + std::strerror(errno);
+    }
+  }
+  ~SocketFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SocketFile(const SocketFile&) = delete;
+  SocketFile& operator=(const SocketFile&) = delete;
+  bool isOpen() const { return fd_ >= 0 && error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_;
+  std::string error_;
+};
 
 const QString kRuleText = "[Section] and FileName Not Registered in Private.Ini!";
 
@@ -159,6 +195,32 @@ TEST(IniFileRead, MissingKeyGivesTheDefaultAndEmptyValueGivesEmpty) {
   EXPECT_EQ(ini.GetString("Missing", ""), "");
   EXPECT_EQ(ini.GetString("Empty", "abc"), "");
   EXPECT_EQ(ini.GetString("Spaced", ""), "a b");
+}
+
+// Settings files written on Windows put quotes around values; one pair of matching quotes
+// around the whole value is dropped, anything else is the value itself.
+TEST(IniFileRead, QuotesAroundTheWholeValueAreDropped) {
+  test::TempProgramFolder folder;
+  clsIniFile ini = iniOn(folder.write("a.ini",
+                                      "[General]\n"
+                                      "Double=\"C:\\Films\\a b.avi\"\n"
+                                      "Single='  spaced  '\n"
+                                      "Empty=\"\"\n"
+                                      "Lone=\"\n"
+                                      "Unmatched=\"x'\n"
+                                      "Open=\"open\n"
+                                      "Inner=a \"b\" c\n"
+                                      "Twice=\"\"x\"\"\n"));
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {{"Double", "C:\\Films\\a b.avi"}, {"Single", "  spaced  "}, {"Empty", ""},
+               {"Lone", "\""},       {"Unmatched", "\"x'"},         {"Open", "\"open"},
+               {"Inner", "a \"b\" c"}, {"Twice", "\"x\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(ini.GetString(c.key, "default"), c.value);
+  }
 }
 
 TEST(IniFileRead, MissingFileReadsDefaults) {
@@ -325,12 +387,25 @@ TEST(IniFileWrite, FileThatCannotBeReadIsNotOverwritten) {
   test::TempProgramFolder folder;
   const QString path = folder.write("a.ini", "[General]\nA=1\n");
   QFile::setPermissions(path, QFileDevice::WriteOwner);
-  QFile probe(path);
-  if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read any file";
-  clsIniFile ini = iniOn(path);
+  if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+    clsIniFile ini = iniOn(path);
+    EXPECT_EQ(ini.PutString("B", "2"), 0);
+    EXPECT_EQ(ini.PutInt("B", 2), 0);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(test::readBytes(path), "[General]\nA=1\n");
+  }
+  // Root reads any file whatever its permissions, and CI runs as root. No one can open a
+  // socket as a file, though a rename would replace it, so the guard is tested there too.
+  const QString socketPath = folder.file("b.ini");
+  const SocketFile socket(socketPath);
+  ASSERT_TRUE(socket.isOpen()) << socket.error();
+  clsIniFile ini = iniOn(socketPath);
   EXPECT_EQ(ini.PutString("B", "2"), 0);
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  EXPECT_EQ(test::readBytes(path), "[General]\nA=1\n");
+  EXPECT_EQ(ini.PutInt("B", 2), 0);
+  EXPECT_FALSE(ini.PutTF("B", true));
+  ini.DeleteStrEntry("A");
+  EXPECT_FALSE(QFileInfo(socketPath).isFile()) << "the socket was replaced";
+  EXPECT_TRUE(QFileInfo::exists(socketPath));
 }
 
 TEST(IniFileDelete, DeletesRemoveTheKeyLine) {

@@ -222,6 +222,20 @@ TEST_F(cDIBFiles, BitmapFileLoadsBackWithItsBitCountAndTable) {
   ASSERT_TRUE(loaded.Save(path("b.bmp")));
   EXPECT_EQ(test::readBytes(path("a.bmp")), test::readBytes(path("b.bmp")));
 
+  // A file whose pixel rows end before the rows its header promises is not copied as the
+  // four-bit bitmap it claims to be (that would read past its data); what Qt's reader makes
+  // of it is a picture of another bit count.
+  const QByteArray whole = test::readBytes(path("a.bmp"));
+  for (int missing : {1, 4, int(whole.size()) - int(le32(whole, 10))}) {
+    SCOPED_TRACE(missing);
+    QFile cut(path("cut.bmp"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.size() - missing));
+    cut.close();
+    cDIB shortened;
+    EXPECT_NE(shortened.CreateFromBitmapFile(path("cut.bmp")), 4);
+  }
+
   // A missing or empty file leaves the object as it was.
   QFile(path("empty.bmp")).open(QIODevice::WriteOnly);
   EXPECT_EQ(loaded.CreateFromBitmapFile(path("nothing.bmp")), 0);

@@ -107,7 +107,7 @@ class Form1Test : public ::testing::Test {
 };
 
 TEST_F(Form1Test, LanguageMenuListsTheFilesAndChecksTheSavedOne) {
-  folder.write("English.Kestrava.exe.xml", languageFile("Ann", "3.5.0", "File", "Subtitles"));
+  folder.write("English.Kestrava.exe.xml", languageFile("Ann", KESTRAVA_VERSION, "File", "Subtitles"));
   folder.write("German.Kestrava.exe.xml", languageFile("Bernd", "3.4.1", "Datei", "Untertitel"));
   folder.write("Kestrava.exe.xml", languageFile("x", "1", "x", "x"));
   putSetting("Lang", "German");
@@ -125,7 +125,7 @@ TEST_F(Form1Test, LanguageMenuListsTheFilesAndChecksTheSavedOne) {
 }
 
 TEST_F(Form1Test, SwitchingTheLanguageTranslatesTheWindow) {
-  folder.write("English.Kestrava.exe.xml", languageFile("Ann", "3.5.0", "File", "Subtitles"));
+  folder.write("English.Kestrava.exe.xml", languageFile("Ann", KESTRAVA_VERSION, "File", "Subtitles"));
   folder.write("German.Kestrava.exe.xml", languageFile("Bernd", "3.4.1", "Datei", "Untertitel"));
   putSetting("ShowWelcome", "0");
   Form1& f = start();
@@ -308,7 +308,9 @@ TEST_F(Form1Test, StatusMessageIsClearedByTheTimer) {
   EXPECT_EQ(f.Timer1->interval(), 4000);
   f.postStatus("B");
   EXPECT_EQ(f.lblStatus->text(), "B");
-  QTRY_VERIFY_WITH_TIMEOUT(f.lblStatus->text().isEmpty(), 8000);
+  // The timer's timeout, fired at once instead of waited for.
+  ASSERT_TRUE(QMetaObject::invokeMethod(f.Timer1, "timeout", Qt::DirectConnection));
+  EXPECT_TRUE(f.lblStatus->text().isEmpty());
   EXPECT_TRUE(f.lblUpdate->text().isEmpty());
   EXPECT_FALSE(f.Timer1->isActive());
 }
@@ -381,12 +383,12 @@ TEST_F(Form1Test, EighthTabRemovesNewAndCloseAllLeavesOneTab) {
   f.selectStripTab(2);
   f.selectStripTab(7);
   EXPECT_EQ(Subtitles.CurIdx, 7);
-  EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
+  EXPECT_EQ(f.windowTitle(), "Kestrava ver. " KESTRAVA_VERSION " by Fenwold");
   f.selectStripTab(3);
   Subtitles.SrtFiles(3) = "/films/film.srt";
   f.selectStripTab(0);
   f.selectStripTab(3);
-  EXPECT_EQ(f.windowTitle(), "film.srt - Kestrava ver. 3.5.0 by Fenwold");
+  EXPECT_EQ(f.windowTitle(), "film.srt - Kestrava ver. " KESTRAVA_VERSION " by Fenwold");
 
   f.txtShadowBevel->setText("5");  // tab 3's style
   f.selectStripTab(0);
@@ -399,7 +401,7 @@ TEST_F(Form1Test, EighthTabRemovesNewAndCloseAllLeavesOneTab) {
   EXPECT_EQ(Subtitles.SrtFiles(0), "");
   EXPECT_EQ(Subtitles.ShadowBevel(0), 2);
   EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 0);
-  EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
+  EXPECT_EQ(f.windowTitle(), "Kestrava ver. " KESTRAVA_VERSION " by Fenwold");
   // A tab made again takes the style saved for its index.
   fillActiveTabAndAddOne();
   EXPECT_EQ(Subtitles.VertPos(1), 90);
@@ -620,13 +622,13 @@ TEST(frmAbout, FixedTextsWithTheProgramVersion) {
   frmAbout about;
   EXPECT_EQ(about.windowTitle(), "About Kestrava");
   EXPECT_EQ(about.lblTitle->text(), "Kestrava");
-  EXPECT_EQ(about.lblVersion->text(), "Version 3.5.0");
+  EXPECT_EQ(about.lblVersion->text(), "Version " KESTRAVA_VERSION);
   EXPECT_EQ(about.lblDescription->text(), "Add subtitles to avi files\nby Fenwold");
   EXPECT_EQ(about.Label1->text(), "Kestrava needs");
 }
 
 TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {
-  folder.write("English.Kestrava.exe.xml", languageFile("Kestrava", "3.5.0", "File", "Subtitles"));
+  folder.write("English.Kestrava.exe.xml", languageFile("Kestrava", KESTRAVA_VERSION, "File", "Subtitles"));
   putSetting("ShowWelcome", "0");
   putSetting("MainWidth", "11700");
   putSetting("MainHeight", "8700");

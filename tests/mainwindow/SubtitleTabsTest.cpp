@@ -103,9 +103,9 @@ TEST(SubtitleTabs, KindComesFromTheFileName) {
 }
 
 TEST(SubtitleTabs, CaptionsAndTexts) {
-  EXPECT_EQ(baseCaption(), "Kestrava ver. 3.5.0 by Fenwold");
-  EXPECT_EQ(windowCaption("/films/film.srt"), "film.srt - Kestrava ver. 3.5.0 by Fenwold");
-  EXPECT_EQ(windowCaption(""), "Kestrava ver. 3.5.0 by Fenwold");
+  EXPECT_EQ(baseCaption(), "Kestrava ver. " KESTRAVA_VERSION " by Fenwold");
+  EXPECT_EQ(windowCaption("/films/film.srt"), "film.srt - Kestrava ver. " KESTRAVA_VERSION " by Fenwold");
+  EXPECT_EQ(windowCaption(""), "Kestrava ver. " KESTRAVA_VERSION " by Fenwold");
   EXPECT_EQ(tabCaption(7), "Subtitle 8");
   EXPECT_EQ(fontDescription("Arial", 22, true, false), "Arial (22), B");
   EXPECT_EQ(fontDescription("Arial", 10.5, true, true), "Arial (10.5), B, I");

@@ -164,9 +164,12 @@ TEST(Info, CellsArePlacedByTheirCode) {
     EXPECT_EQ(cell->y(), c.top);
     EXPECT_EQ(cell->height(), c.height);
   }
-  if (lineHeight == 13) {
-    EXPECT_EQ(info.lblInfo2(1)->y(), 6) << "a 26-pixel caption in a 37-pixel row";
-  }
+  // Centred in its 37-pixel row one pixel down: an odd pixel left over goes below it, so at a
+  // line height of 13 a 26-pixel caption starts at 6 and at 12 a 24-pixel one at 7.
+  const int above = info.lblInfo2(1)->y() - 1;
+  const int below = 37 - 2 * lineHeight - above;
+  EXPECT_GE(above, 0);
+  EXPECT_TRUE(below == above || below == above + 1) << above << " above, " << below << " below";
   EXPECT_EQ(info.lblInfo1(1)->geometry().x(), 0);
   EXPECT_EQ(info.lblInfo1(1)->width(), 91);
   EXPECT_EQ(info.lblInfo2(1)->geometry(), QRect(91, info.lblInfo2(1)->y(), 209, 2 * lineHeight));

@@ -8,26 +8,44 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace kestrava {
 namespace {
 
-// Runs `act` on the next modal dialog as soon as its event loop runs.
+// Runs `act` on the next modal dialog as soon as its event loop runs. Whatever `act` does (a
+// failed assertion returns from it early), the dialog is closed afterwards, so a failing test
+// ends with its failures recorded instead of waiting on an open dialog.
 void onNextModal(std::function<void(QWidget*)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      act(dialog);
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, polls, act = std::move(act)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog && ++*polls < 1000) return;
+    poll->stop();
+    poll->deleteLater();
+    if (!dialog) {
+      ADD_FAILURE() << "no modal dialog came up";
       return;
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+    const QPointer<QWidget> open(dialog);
+    act(dialog);
+    if (open && open->isVisible()) {
+      if (auto* d = qobject_cast<QDialog*>(open.data())) {
+        d->reject();
+      } else {
+        open->close();
+      }
+    }
+  });
+  poll->start();
 }
 
 TEST(WidgetUi, MessageBoxShowsPlainTextWithItsTitleIconAndButtons) {
@@ -65,6 +83,25 @@ TEST(WidgetUi, MessageBoxWithoutTitleShowsTheApplicationsTitle) {
   EXPECT_EQ(shownTitle, "Kestrava");
 }
 
+// Closed without a button (the window's close button, Escape), a box answers with its
+// cancelling answer, never with Yes; a box with OK alone can only answer OK.
+TEST(WidgetUi, MessageBoxClosedWithoutAButtonGivesItsCancellingAnswer) {
+  const struct {
+    const char* name;
+    MsgButtons buttons;
+    MsgResult answer;
+  } cases[] = {{"OK", MsgButtons::Ok, MsgResult::Ok},
+               {"OK and Cancel", MsgButtons::OkCancel, MsgResult::Cancel},
+               {"Yes and No", MsgButtons::YesNo, MsgResult::No},
+               {"Yes, No and Cancel", MsgButtons::YesNoCancel, MsgResult::Cancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetUi ui;
+    onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(ui.messageBox({"Overwrite?", "", c.buttons, MsgIcon::Question, nullptr}), c.answer);
+  }
+}
+
 TEST(WidgetUi, FileDialogListsTheFiltersAndReturnsTheChosenFile) {
   QTemporaryDir dir;
   QFile file(dir.filePath("Film.SRT"));
@@ -93,6 +130,31 @@ TEST(WidgetUi, FileDialogListsTheFiltersAndReturnsTheChosenFile) {
   EXPECT_EQ(result.filterIndex, 0) << "the filter in force when the dialog closed";
   EXPECT_EQ(filters, (QStringList{"Subtitles (*.srt *.idx)", "Scripts (*.kvx)"}));
   EXPECT_EQ(selectedFilter, "Scripts") << "starts at the entry asked for, shown by its description";
+}
+
+TEST(WidgetUi, FileDialogStartsAtTheNearestEntryForAnIndexBeyondItsList) {
+  const struct {
+    int asked;
+    QString shown;
+    int index;
+  } cases[] = {{-3, "Subtitles", 0}, {0, "Subtitles", 0}, {1, "Scripts", 1}, {2, "Scripts", 1},
+               {1000, "Scripts", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    WidgetUi ui;
+    QString shown;
+    onNextModal([&](QWidget* w) {
+      if (auto* dialog = qobject_cast<QFileDialog*>(w)) shown = dialog->selectedNameFilter();
+      static_cast<QDialog*>(w)->reject();
+    });
+    FileDialogRequest request;
+    request.filters = {{"Subtitles", {"*.srt", "*.idx"}}, {"Scripts", {"*.kvx"}}};
+    request.filterIndex = c.asked;
+    const FileDialogResult result = ui.fileDialog(request);
+    EXPECT_FALSE(result.accepted);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(result.filterIndex, c.index) << "a cancelled dialog gives the entry it showed";
+  }
 }
 
 TEST(WidgetUi, CancelledDialogsSayCancelled) {
