@@ -101,6 +101,51 @@ std::optional<QString> LanguageDocument::text(QStringView sectionName, QStringVi
   return QString::fromUtf8(attribute.value());
 }
 
+QByteArray LanguageDocument::toBytes() const {
+  if (!hasRoot()) return {};
+  struct Writer : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override {
+      bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+  } writer;
+  // The declaration is written by hand: the loaded document does not keep the file's own, and
+  // pugixml's would not name the encoding.
+  writer.bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  doc_.save(writer, "\t",
+            pugi::format_indent | pugi::format_indent_attributes | pugi::format_no_declaration,
+            pugi::encoding_utf8);
+  // pugixml ends an empty element with " />"; the shipped files end it right after the last
+  // attribute's quote. A quote inside a value is always written as "&quot;", so this
+  // sequence only ever closes a tag.
+  writer.bytes.replace("\" />\n", "\"/>\n");
+  return writer.bytes;
+}
+
+bool LanguageDocument::save(const QString& path, QString* error) const {
+  if (!hasRoot()) {
+    if (error) *error = QStringLiteral("The language file holds no root element.");
+    return false;
+  }
+  return writeFileAtomically(path, toBytes(), error);
+}
+
+bool holdsForbiddenXmlCharacter(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return true;
+    if (c == 0xFFFE || c == 0xFFFF) return true;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate()) return true;
+      // U+nFFFE and U+nFFFF of the other planes are allowed by XML 1.0.
+      ++i;
+    } else if (QChar::isLowSurrogate(c)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 LanguageDocument& LangDoc() {
   static LanguageDocument document;
   return document;

@@ -32,6 +32,16 @@ class LanguageDocument {
   // missing. A key present with an empty value gives an empty text, not nullopt.
   std::optional<QString> text(QStringView section, QStringView key) const;
 
+  // The file as the language-file editor writes it: an XML declaration naming UTF-8, one
+  // element per line indented by tabs and each attribute on a line of its own, as the
+  // shipped English file is laid out; element and attribute order as the document holds
+  // them. Empty when the document has no root element.
+  QByteArray toBytes() const;
+  // Writes toBytes() to `path` so that a failure never leaves half a file there: the old
+  // file stays as it was. A document without a root element is not written, since it would
+  // replace a language file with nothing. On failure returns false and sets `error`.
+  bool save(const QString& path, QString* error = nullptr) const;
+
   // The document itself, for the language-file editor that walks and changes it.
   pugi::xml_document& xml() { return doc_; }
   const pugi::xml_document& xml() const { return doc_; }
@@ -39,6 +49,11 @@ class LanguageDocument {
  private:
   pugi::xml_document doc_;
 };
+
+// Whether `text` holds a character that XML 1.0 cannot carry, not even as a character
+// reference (control characters other than tab, line feed and carriage return, U+FFFE,
+// U+FFFF, a lone surrogate). Written into a file, such a text makes it unreadable.
+bool holdsForbiddenXmlCharacter(QStringView text);
 
 // The language document that every window and message reads: one for the whole run,
 // created on first use and loaded again in place whenever the language changes.

@@ -47,7 +47,7 @@ void loadStartupLanguage() {
   if (!loadLanguage(LangFile)) LangDoc().clear();
 }
 
-QStringList languageNames() {
+QStringList languageFileNames() {
   // ".Kestrava.exe.xml": the file name of a language without the language.
   const QString suffix = langBaseName(QString()) + QStringLiteral(".xml");
   QStringList names;
@@ -56,11 +56,42 @@ QStringList languageNames() {
           .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& file : files) {
     const QString name = file.fileName();
-    if (name.size() > suffix.size() && name.endsWith(suffix)) {
-      names.append(name.left(name.size() - suffix.size()));
-    }
+    if (name.size() > suffix.size() && name.endsWith(suffix)) names.append(name);
   }
   return names;
+}
+
+QStringList languageNames() {
+  const qsizetype suffixLength = langBaseName(QString()).size() + 4;  // and ".xml"
+  QStringList names;
+  for (const QString& file : languageFileNames()) names.append(file.left(file.size() - suffixLength));
+  return names;
+}
+
+std::optional<QString> languageNameFault(const QString& name) {
+  constexpr qsizetype kMaxLength = 64;
+  for (const QChar c : name) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) {
+      return QStringLiteral("A language name can not hold control characters.");
+    }
+    if (QStringView(u"\\/:*?\"<>|").contains(c)) {
+      return QStringLiteral("A language name can not hold any of these characters: \\ / : * ? \" < > |");
+    }
+  }
+  if (name.contains(u'.')) {
+    return QStringLiteral(
+        "A language name can not hold a \".\": the settings keep only the text before it, so "
+        "the language could not be chosen again at the next start.");
+  }
+  if (name != name.trimmed()) {
+    return QStringLiteral(
+        "A language name can not start or end with a blank: the settings drop those blanks, "
+        "so the language could not be chosen again at the next start.");
+  }
+  if (name.size() > kMaxLength) {
+    return QStringLiteral("A language name can not be longer than %1 characters.").arg(kMaxLength);
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestrava

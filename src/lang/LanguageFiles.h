@@ -37,9 +37,21 @@ bool loadLanguage(const QString& baseName);
 // preferred) is loaded; with no file LangDoc is left empty.
 void loadStartupLanguage();
 
+// The language files of the program folder, "<language>.Kestrava.exe.xml" (".New" files are
+// not listed, nor a file named only ".Kestrava.exe.xml"), in name order.
+QStringList languageFileNames();
+
 // The languages the language menu offers: one per "<language>.Kestrava.exe.xml" file in the
 // program folder (".New" files are not listed), in name order. A file named only
 // ".Kestrava.exe.xml" names no language and is left out.
 QStringList languageNames();
+
+// Why a name typed for a new language cannot name one, or nullopt when it can. The name
+// becomes a file name in the program folder, so separators, the characters no file system
+// takes (\ / : * ? " < > |) and control characters are refused, and so are names over 64
+// characters. Blanks at its ends and a "." are refused too: the settings file trims the
+// "Lang" value and keeps only the text before the first ".", so such a language could never
+// be chosen again.
+std::optional<QString> languageNameFault(const QString& name);
 
 }  // namespace kestrava

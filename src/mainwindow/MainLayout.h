@@ -4,17 +4,9 @@
 #include <QRect>
 #include <QSize>
 
+#include "platform/Twips.h"
+
 namespace kestrava {
-
-// The main window is laid out in twips (15 to a pixel), as its settings store positions and
-// sizes; widgets are then placed in pixels.
-inline constexpr double kTwipsPerPixel = 15.0;
-
-struct TwipBox {
-  double left = 0, top = 0, width = 0, height = 0;
-  double right() const { return left + width; }
-  double bottom() const { return top + height; }
-};
 
 struct TwipLine {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

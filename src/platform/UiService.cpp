@@ -41,6 +41,7 @@ ColorDialogResult UiService::colorDialog(const ColorDialogRequest& request) {
 }
 FontDialogResult UiService::fontDialog(const FontDialogRequest&) { return {}; }
 FolderDialogResult UiService::folderDialog(const FolderDialogRequest&) { return {}; }
+InputBoxResult UiService::inputBox(const InputBoxRequest&) { return std::nullopt; }
 
 UiService& ui() { return current() ? *current() : headless(); }
 
@@ -96,6 +97,16 @@ FontDialogResult ScriptedUi::fontDialog(const FontDialogRequest& request) {
 
 FolderDialogResult ScriptedUi::folderDialog(const FolderDialogRequest& request) {
   return answerFrom(request, folderRequests, folderAnswers, FolderDialogResult{});
+}
+
+InputBoxResult ScriptedUi::inputBox(const InputBoxRequest& request) {
+  inputRequests.push_back(request);
+  if (inputAnswers.empty()) return std::nullopt;
+  const bool cancelled = !inputAnswers.front().has_value();
+  const QString text = inputAnswers.front().value_or(QString());
+  inputAnswers.pop_front();
+  if (cancelled) return std::nullopt;
+  return text;
 }
 
 }  // namespace kestrava

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -105,6 +106,17 @@ struct FolderDialogResult {
   QString folder;  // the chosen folder's path, without a trailing separator (but "/")
 };
 
+// An input box: a prompt, a title and the text it starts with.
+struct InputBoxRequest {
+  QString prompt;
+  QString title;  // empty: the application's title
+  QString defaultText;
+  QWidget* owner = nullptr;
+};
+
+// The typed text, or nullopt when the box was cancelled: an empty answer is not a cancel.
+using InputBoxResult = std::optional<QString>;
+
 class UiService {
  public:
   virtual ~UiService() = default;
@@ -115,6 +127,7 @@ class UiService {
   virtual ColorDialogResult colorDialog(const ColorDialogRequest& request);
   virtual FontDialogResult fontDialog(const FontDialogRequest& request);
   virtual FolderDialogResult folderDialog(const FolderDialogRequest& request);
+  virtual InputBoxResult inputBox(const InputBoxRequest& request);
 };
 
 // The service in force. Until a window installs the real one, a headless service answers:
@@ -143,6 +156,7 @@ class ScriptedUi : public UiService {
   ColorDialogResult colorDialog(const ColorDialogRequest& request) override;
   FontDialogResult fontDialog(const FontDialogRequest& request) override;
   FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
+  InputBoxResult inputBox(const InputBoxRequest& request) override;
 
   std::deque<MsgResult> answers;
   std::vector<MessageRequest> messages;
@@ -155,6 +169,8 @@ class ScriptedUi : public UiService {
   std::vector<FontDialogRequest> fontRequests;
   std::deque<FolderDialogResult> folderAnswers;
   std::vector<FolderDialogRequest> folderRequests;
+  std::deque<InputBoxResult> inputAnswers;
+  std::vector<InputBoxRequest> inputRequests;
 
  private:
   UiService* previous_;

@@ -45,6 +45,22 @@ TEST(UiService, HeadlessServiceCancelsEveryDialog) {
   EXPECT_FALSE(ui().fileDialog({}).accepted);
   EXPECT_FALSE(ui().folderDialog({}).accepted);
   EXPECT_EQ(ui().colorDialog({0xABCDEF, {}, nullptr}).color, 0xABCDEFu);
+  EXPECT_FALSE(ui().inputBox({}).has_value());
+}
+
+TEST(ScriptedUi, InputBoxTellsACancelFromAnEmptyAnswer) {
+  ScriptedUi scripted;
+  scripted.inputAnswers = {QString(), std::nullopt, QStringLiteral("Deutsch")};
+  const InputBoxResult empty = ui().inputBox({QStringLiteral("Name?"), QStringLiteral("T"), {}, nullptr});
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->isEmpty());
+  EXPECT_FALSE(ui().inputBox({}).has_value());
+  EXPECT_EQ(ui().inputBox({}).value_or(QString()), "Deutsch");
+  // An empty queue cancels.
+  EXPECT_FALSE(ui().inputBox({}).has_value());
+  ASSERT_EQ(scripted.inputRequests.size(), 4u);
+  EXPECT_EQ(scripted.inputRequests[0].prompt, "Name?");
+  EXPECT_EQ(scripted.inputRequests[0].title, "T");
 }
 
 TEST(UiService, QtNameFilterListsThePatternsInParentheses) {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
@@ -177,6 +178,17 @@ FolderDialogResult WidgetUi::folderDialog(const FolderDialogRequest& request) {
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
   return {true, stripTrailingSeparator(chosen.first())};
+}
+
+InputBoxResult WidgetUi::inputBox(const InputBoxRequest& request) {
+  QInputDialog dialog(ownerOrActive(request.owner));
+  dialog.setWindowTitle(request.title.isEmpty() ? QString::fromUtf8(kAppTitle) : request.title);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLabelText(request.prompt);
+  dialog.setTextValue(request.defaultText);
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 }  // namespace kestrava

@@ -5,7 +5,7 @@
 namespace kestrava {
 
 // The dialog service of the running program: QMessageBox, QFileDialog, QColorDialog,
-// QFontDialog and QFileDialog's folder mode, each modal to its owner (or the active window).
+// QFontDialog, QFileDialog's folder mode and QInputDialog, each modal to its owner (or the active window).
 // Texts are shown as plain text. The main window installs one with setUi() for its lifetime.
 class WidgetUi : public UiService {
  public:
@@ -14,6 +14,7 @@ class WidgetUi : public UiService {
   ColorDialogResult colorDialog(const ColorDialogRequest& request) override;
   FontDialogResult fontDialog(const FontDialogRequest& request) override;
   FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
+  InputBoxResult inputBox(const InputBoxRequest& request) override;
 };
 
 }  // namespace kestrava

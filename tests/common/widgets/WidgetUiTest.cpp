@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -155,6 +156,33 @@ TEST(WidgetUi, FileDialogStartsAtTheNearestEntryForAnIndexBeyondItsList) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(result.filterIndex, c.index) << "a cancelled dialog gives the entry it showed";
   }
+}
+
+TEST(WidgetUi, InputBoxTellsAnEmptyAnswerFromACancel) {
+  WidgetUi ui;
+  QString prompt, title;
+  Qt::TextFormat format = Qt::RichText;
+  onNextModal([&](QWidget* w) {
+    auto* box = qobject_cast<QInputDialog*>(w);
+    ASSERT_NE(box, nullptr);
+    prompt = box->labelText();
+    title = box->windowTitle();
+    if (auto* label = box->findChild<QLabel*>()) format = label->textFormat();
+    box->setTextValue(QString());
+    box->accept();
+  });
+  const InputBoxResult empty = ui.inputBox({"Type <b>it</b>", QString(), "x", nullptr});
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->isEmpty());
+  EXPECT_EQ(prompt, "Type <b>it</b>");
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(title, "Kestrava");
+
+  onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+  EXPECT_FALSE(ui.inputBox({"Name", "T", "x", nullptr}).has_value());
+
+  onNextModal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->accept(); });
+  EXPECT_EQ(ui.inputBox({"Name", "T", "start", nullptr}).value_or(QString()), "start");
 }
 
 TEST(WidgetUi, CancelledDialogsSayCancelled) {
