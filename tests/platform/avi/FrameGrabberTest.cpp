@@ -272,3 +272,24 @@ TEST(FrameGrabber, AZeroScaleStillFindsTheFrame) {
   EXPECT_EQ(grabber.facts().scale, 0u);
   EXPECT_LE(compare(grabber.packedDib(), want, 720, 576).largest, 6);
 }
+
+TEST(FrameGrabber, AFormatWithoutADecoderSaysSo) {
+  TempProgramFolder folder;
+  const QString avi = makeFixture(folder, "film.avi", {720, 576, "25", 1.0, false, {}});
+  ASSERT_FALSE(avi.isEmpty());
+  // The handler and the format's compression become a code no decoder knows.
+  QFile f(avi);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype strh = bytes.indexOf("strh");
+  const qsizetype strf = bytes.indexOf("strf");
+  ASSERT_TRUE(strh > 0 && strf > 0);
+  bytes.replace(strh + 8 + 4, 4, "QQZZ");
+  bytes.replace(strf + 8 + 16, 4, "QQZZ");
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  FrameGrabber grabber;
+  std::int32_t frame = 2;
+  EXPECT_EQ(grabber.grab(avi, frame), GrabStatus::NoDecoder);
+}
