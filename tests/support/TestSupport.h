@@ -59,3 +59,8 @@ std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture = 
                                QString* error = nullptr);
 
 }  // namespace kestrava::test
+
+// GoogleTest prints texts and bytes readably in failure messages.
+#include <ostream>
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << '"' << bytes.toStdString() << '"'; }

@@ -133,17 +133,18 @@ std::optional<Fault> parseHeaderList(const QByteArray& list, std::int64_t base, 
   });
   if (fault) return fault;
   if (!haveMain) return Fault{base, QStringLiteral("the header list has no main header")};
-  if (file.dwMicroSecPerFrame != 0) {
+  // The main header's frame time is whole microseconds, cut short by some writers (33366 for
+  // 29.97 fps), so the first video stream's exact rate comes first.
+  for (const StreamHeader& s : file.streams) {
+    if (s.fccType.is("vids") && s.dwRate != 0 && s.dwScale != 0) {
+      file.dwRate = s.dwRate;
+      file.dwScale = s.dwScale;
+      break;
+    }
+  }
+  if (file.dwRate == 0 && file.dwMicroSecPerFrame != 0) {
     file.dwRate = 1000000;
     file.dwScale = file.dwMicroSecPerFrame;
-  } else {
-    for (const StreamHeader& s : file.streams) {
-      if (s.fccType.is("vids") && s.dwRate != 0 && s.dwScale != 0) {
-        file.dwRate = s.dwRate;
-        file.dwScale = s.dwScale;
-        break;
-      }
-    }
   }
   return std::nullopt;
 }

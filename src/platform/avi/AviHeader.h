@@ -57,9 +57,9 @@ struct FileHeader {
   std::uint32_t dwSuggestedBufferSize = 0;
   std::uint32_t dwWidth = 0;
   std::uint32_t dwHeight = 0;
-  // The file's rate: dwRate / dwScale frames per second. It follows the frame time of the
-  // main header (1000000 / dwMicroSecPerFrame); a file without one takes its first video
-  // stream's rate. Both are 0 when neither gives a rate.
+  // The file's rate: dwRate / dwScale frames per second, the first video stream's rate, or
+  // without one the frame time of the main header (1000000 / dwMicroSecPerFrame). Both are 0
+  // when neither gives a rate.
   std::uint32_t dwRate = 0;
   std::uint32_t dwScale = 0;
   std::vector<StreamHeader> streams;

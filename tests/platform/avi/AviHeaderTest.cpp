@@ -65,8 +65,8 @@ TEST(AviHeader, HandMadeFileGivesEveryStreamInOrder) {
   ASSERT_TRUE(r.header) << r.error.toStdString();
   const FileHeader& f = *r.header;
   EXPECT_EQ(f.dwStreams, 4u);
-  EXPECT_EQ(f.dwRate, 1000000u);
-  EXPECT_EQ(f.dwScale, 40000u);
+  EXPECT_EQ(f.dwRate, 25u);
+  EXPECT_EQ(f.dwScale, 1u);
   ASSERT_EQ(f.streams.size(), 4u);
   struct Row {
     const char* type;
@@ -120,13 +120,22 @@ TEST(AviHeader, StreamNamesAreCutAtNulAndAtSixtyFourBytes) {
   }
 }
 
-TEST(AviHeader, FileRateFallsBackToTheFirstVideoStream) {
-  const QByteArray file = riff(list("hdrl", avih(0, 2) + strl(strh("auds", "\0\0\0\0", 1, 44100, 1, 0, 0)) +
-                                               strl(strh("vids", "FMP4", 1001, 30000, 1, 8, 8))));
-  const HeaderResult r = parseAviHeader(file, "rate.avi");
+TEST(AviHeader, FileRateIsTheFirstVideoStreamsElseTheMainHeaders) {
+  // 33366 microseconds is how writers cut 29.97 fps short; the stream's 30000/1001 is exact.
+  const QByteArray video = riff(list("hdrl", avih(33366, 2) + strl(strh("auds", "\0\0\0\0", 1, 44100, 1, 0, 0)) +
+                                                strl(strh("vids", "FMP4", 1001, 30000, 1, 8, 8))));
+  const HeaderResult r = parseAviHeader(video, "rate.avi");
   ASSERT_TRUE(r.header) << r.error.toStdString();
   EXPECT_EQ(r.header->dwRate, 30000u);
   EXPECT_EQ(r.header->dwScale, 1001u);
+  const QByteArray audioOnly = riff(list("hdrl", avih(40000, 1) + strl(strh("auds", "\0\0\0\0", 1, 44100, 1, 0, 0))));
+  const HeaderResult a = parseAviHeader(audioOnly, "audio.avi");
+  ASSERT_TRUE(a.header) << a.error.toStdString();
+  EXPECT_EQ(a.header->dwRate, 1000000u);
+  EXPECT_EQ(a.header->dwScale, 40000u);
+  const HeaderResult none = parseAviHeader(riff(list("hdrl", avih(0, 0))), "none.avi");
+  ASSERT_TRUE(none.header);
+  EXPECT_EQ(none.header->dwRate, 0u);
 }
 
 TEST(AviHeader, OldStreamHeaderWithoutFrameRectangleIsRead) {

@@ -1,0 +1,114 @@
+#include "authoring/BitmapPass.h"
+
+#include <QFile>
+
+#include "authoring/BatchFile.h"
+#include "authoring/Placement.h"
+#include "common/PathHelpers.h"
+#include "common/cDIB.h"
+#include "render/FormattedText.h"
+#include "render/RenderSurface.h"
+#include "render/SubtitlePalette.h"
+#include "render/SubtitleRenderHost.h"
+
+namespace kestrava {
+
+namespace {
+
+// The tab's style as the renderer asks for it, with the size a fitted line is drawn in.
+class PassHost : public SubtitleRenderHost {
+ public:
+  explicit PassHost(const PassTab& tab) : tab_(tab), font_(tab.font) {}
+  int activeTab() const override { return tab_.index; }
+  FontDescription tabFont(int) const override { return font_; }
+  OleColor tabForeColor(int) const override { return tab_.fore; }
+  OleColor tabOutlineColor(int) const override { return tab_.outline; }
+  OleColor tabShadowColor(int) const override { return tab_.shadow; }
+  void placeRenderSurface(std::int32_t) override {}
+  void Form_Resize() override {}
+  void setSize(double size) { font_.Size = size; }
+
+ private:
+  const PassTab& tab_;
+  FontDescription font_;
+};
+
+}  // namespace
+
+PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& settings, const QString& folder,
+                         const std::function<void(int row)>& progress) {
+  PassResult result;
+  RenderSurface surface;
+  surface.setBackColor(settings.background);
+  surface.setWidth(settings.bitmapWidth);
+  cDIB dib;
+  const bool divxMuxOnly = settings.layout == LinkerLayout::DivXMuxOnly;
+  for (const PassTab& tab : tabs) {
+    if (tab.file.isEmpty() || isIdxPath(tab.file)) continue;
+    PassHost host(tab);
+    const QString linkerPath = joinPath(folder, linkerFileName(tab.index));
+    QFile::remove(linkerPath);
+    QFile linker(linkerPath);
+    auto fail = [&](const QString& path) {
+      result.ok = false;
+      result.error = QStringLiteral("%1 can not be written.").arg(path);
+      return result;
+    };
+    if (!linker.open(QIODevice::WriteOnly) ||
+        linker.write(linkerHeader(settings.layout, tab.fore, tab.outline, tab.shadow,
+                                  frameRateWord(settings.forceVideoHeight, settings.videoSystem))) < 0) {
+      return fail(linkerPath);
+    }
+    const double tabSize = tab.font.Size;
+    double applied = tabSize;
+    SetDibProp(host, surface, dib, false, tab.index, 2);
+    const std::int32_t lineHeight = surface.TextHeight(u"");
+    dib.Cls(surface.BackColor());
+    const std::int32_t base = verticalBase(tab.fitFont, divxMuxOnly, settings.forceVideoHeight, settings.videoLines);
+    int line = 0;
+    for (const PassRow& row : tab.rows) {
+      ++line;
+      if (progress) progress(line);
+      const TagPlacement place = readOverrideTag(row.tag, tab.inAlign, tab.vertPos, tab.fitFont);
+      if (tab.fitFont) {
+        const double size = place.fontSize.value_or(tabSize);
+        if (size != applied) {
+          host.setSize(size);
+          applied = size;
+          FontDescription font = tab.font;
+          font.Size = size;
+          dib.SetFont(font);
+        }
+        surface.setFont(host.tabFont(tab.index));
+      }
+      const std::int32_t lines = textLineCount(row.text);
+      std::int32_t textWidth = 0, textHeight = 0;
+      MeasureFormattedText(dib, row.text, gdi::Rect{}, surface, textWidth, textHeight, false);
+      surface.setWidth(surfaceWidthFor(tab.shadowBevel, textWidth, tab.outlineWidth, settings.bitmapWidth));
+      SetDibProp(host, surface, dib, false, tab.index, lines);
+      const std::int32_t w = dib.Width(), h = dib.Height();
+      DrawFormattedText(dib, row.text, drawRectFor(tab.shadowBevel, tab.outlineWidth, textWidth, h), surface,
+                        tab.outlineWidth, tab.outline, place.align, tab.rightToLeft, tab.shadowBevel, tab.shadow);
+      const QString name = bitmapFileName(tab.index, line);
+      const QString bitmapPath = joinPath(folder, name);
+      if (!dib.Save(bitmapPath)) return fail(bitmapPath);
+      ++result.bitmaps;
+      LinkerEntry entry;
+      entry.bitmap = name;
+      entry.show = row.show;
+      entry.hide = row.hide;
+      entry.width = w;
+      entry.height = writtenHeight(h);
+      entry.x = placeX(tab.horPos, settings.bitmapWidth, w);
+      entry.y = placeY(base, lines, lineHeight, place.position);
+      if (linker.write(linkerLine(settings.layout, entry)) < 0) return fail(linkerPath);
+      dib.Cls(surface.BackColor());
+    }
+    if (!linker.flush()) return fail(linkerPath);
+    linker.close();
+    if (linker.error() != QFile::NoError) return fail(linkerPath);
+  }
+  return result;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,55 @@
+#include "authoring/Placement.h"
+
+#include <cstdlib>
+
+#include "common/NumberText.h"
+#include "mainwindow/LineTag.h"
+
+namespace kestrava {
+
+TagPlacement readOverrideTag(const QString& tag, std::int32_t tabAlign, std::int32_t tabPosition, bool fitFont) {
+  const LineTag t = readLineTag(tag);
+  TagPlacement p;
+  p.align = t.ownAlignment.value_or(tabAlign);
+  p.position = t.ownPosition ? clampToInt32(roundHalfEven(*t.ownPosition)) : tabPosition;
+  if (fitFont) p.fontSize = t.fittedSize;
+  return p;
+}
+
+std::int32_t surfaceWidthFor(std::int32_t shadowBevel, std::int32_t textWidth, std::int32_t outlineWidth,
+                             std::int32_t bitmapWidth) {
+  const std::int64_t want = std::llabs(shadowBevel) + std::int64_t(textWidth) + 2 * std::int64_t(outlineWidth) + 4;
+  return want > bitmapWidth ? bitmapWidth : std::int32_t(want);
+}
+
+gdi::Rect drawRectFor(std::int32_t shadowBevel, std::int32_t outlineWidth, std::int32_t textWidth,
+                      std::int32_t bitmapHeight) {
+  gdi::Rect r;
+  r.left = shadowBevel < 0 ? -shadowBevel : shadowBevel + 2 * outlineWidth;
+  r.top = 0;
+  r.right = std::abs(shadowBevel) + textWidth + 2 * outlineWidth;
+  r.bottom = bitmapHeight - 5;
+  return r;
+}
+
+std::int32_t placeX(std::int32_t offset, std::int32_t bitmapWidth, std::int32_t width) {
+  std::int32_t x = offset + (bitmapWidth - width) / 2;
+  if (x < 0) x = 0;
+  if (x + width > bitmapWidth) x = bitmapWidth - width;
+  return x;
+}
+
+std::int32_t placeY(std::int32_t base, std::int32_t lines, std::int32_t lineHeight, std::int32_t position) {
+  const std::int32_t y = base - (lines * lineHeight + 15) - position;
+  return y < 0 ? 0 : y;
+}
+
+std::int32_t verticalBase(bool fitFont, bool divxMuxOnly, std::int32_t forceVideoHeight, std::int32_t videoLines) {
+  return fitFont && divxMuxOnly && forceVideoHeight != 0 ? forceVideoHeight : videoLines;
+}
+
+std::int32_t writtenHeight(std::int32_t height) { return height == 100 ? 98 : height; }
+
+std::int32_t textLineCount(const QString& text) { return 1 + std::int32_t(text.count(QStringLiteral("\r\n"))); }
+
+}  // namespace kestrava

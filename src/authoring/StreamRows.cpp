@@ -1,0 +1,89 @@
+#include "authoring/StreamRows.h"
+
+#include <cmath>
+
+#include "common/NumberText.h"
+
+namespace kestrava {
+
+QString MakeTime(float Seconds) {
+  std::int64_t whole = static_cast<std::int64_t>(Seconds);
+  const float fraction = Seconds - static_cast<float>(whole);
+  std::int64_t ms = roundHalfEven(static_cast<double>(fraction * 1000.0f));
+  if (ms >= 1000) {
+    whole += 1;
+    ms -= 1000;
+  }
+  const std::int64_t h = whole / 3600, m = (whole % 3600) / 60, s = whole % 60;
+  return QStringLiteral("%1:%2:%3.%4")
+      .arg(h, 2, 10, QLatin1Char('0'))
+      .arg(m, 2, 10, QLatin1Char('0'))
+      .arg(s, 2, 10, QLatin1Char('0'))
+      .arg(ms, 3, 10, QLatin1Char('0'));
+}
+
+VideoStandard videoStandardFor(double framesPerSecond) {
+  if (roundHalfEven(framesPerSecond) == 25) return VideoStandard{576, QStringLiteral("PAL"), 1};
+  return VideoStandard{};
+}
+
+std::optional<double> fileFrameRate(const avi::FileHeader& header) {
+  if (header.dwRate == 0 || header.dwScale == 0) return std::nullopt;
+  return double(header.dwRate) / double(header.dwScale);
+}
+
+QString shortestNumber(double value, const QLocale& locale) {
+  QLocale l = locale;
+  l.setNumberOptions(QLocale::OmitGroupSeparator);
+  return l.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+namespace {
+
+bool isSubtitleName(const QString& name) {
+  return name.left(8).toUpper() == QLatin1String("SUBTITLE");
+}
+
+std::optional<double> lengthSeconds(const avi::StreamHeader& s) {
+  if (s.dwRate == 0 || s.dwScale == 0) return std::nullopt;
+  return double(s.dwLength) / (double(s.dwRate) / double(s.dwScale));
+}
+
+}  // namespace
+
+StreamListing streamRows(const avi::FileHeader& header, const QString& videoSystem, const QLocale& locale) {
+  StreamListing listing;
+  const std::optional<double> fps = fileFrameRate(header);
+  for (const avi::StreamHeader& s : header.streams) {
+    StreamRow row;
+    row.name = s.name;
+    const QString size = QStringLiteral("%1 x %2 - ").arg(s.rcFrame.right).arg(s.rcFrame.bottom);
+    if (s.fccType.is("vids") && isSubtitleName(s.name)) {
+      row.kind = kKindSubtitle;
+      row.details = size + QStringLiteral("Lenght: %1").arg(s.dwLength);
+    } else if (s.fccType.is("vids") || s.fccType.is("auds")) {
+      const std::optional<double> seconds = lengthSeconds(s);
+      if (!seconds || !fps) {
+        listing.complete = false;
+        return listing;
+      }
+      const QString length = MakeTime(static_cast<float>(*seconds));
+      if (s.fccType.is("vids")) {
+        row.kind = kKindVideo;
+        row.details = size + videoSystem + QStringLiteral(" - ") +
+                      shortestNumber(std::round(*fps * 1000.0) / 1000.0, locale) +
+                      QStringLiteral(" fps, Length: ") + length;
+      } else {
+        row.kind = kKindAudio;
+        row.details = QStringLiteral("SamplesPerSec: ") + shortestNumber(double(s.dwRate) / double(s.dwScale), locale) +
+                      QStringLiteral(", Length: ") + length;
+      }
+    } else {
+      row.kind = kKindUnknown;
+    }
+    listing.rows.push_back(std::move(row));
+  }
+  return listing;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,162 @@
+#include "authoring/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <unistd.h>
+
+#include "common/PathHelpers.h"
+
+namespace kestrava {
+
+namespace {
+
+bool writableFolder(const QString& folder) {
+  return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// "tmp" under `parent`, made when missing; refused when it is a link or not a folder.
+TempFolder tmpUnder(const QString& parent) {
+  TempFolder t;
+  const QString path = joinPath(parent, QStringLiteral("tmp"));
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    t.error = QStringLiteral("The folder %1 is a symbolic link and is not used.").arg(path);
+    return t;
+  }
+  if (info.exists() && !info.isDir()) {
+    t.error = QStringLiteral("%1 is not a folder.").arg(path);
+    return t;
+  }
+  if (!info.exists() && !QDir().mkpath(path)) {
+    t.error = QStringLiteral("The folder %1 can not be created.").arg(path);
+    return t;
+  }
+  t.path = path;
+  return t;
+}
+
+}  // namespace
+
+TempFolder prepareTempFolder(const QString& programFolder) {
+  const QFileInfo own(joinPath(programFolder, QStringLiteral("tmp")));
+  // A link or a file named "tmp" is refused there and then, not worked around.
+  if (own.isSymLink() || (own.exists() && !own.isDir())) return tmpUnder(programFolder);
+  if (writableFolder(own.isDir() ? own.filePath() : programFolder)) return tmpUnder(programFolder);
+  QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+  if (base.isEmpty()) base = QDir::home().filePath(QStringLiteral(".cache/Kestrava"));
+  if (!QDir().mkpath(base)) {
+    TempFolder t;
+    t.error = QStringLiteral("Neither %1 nor %2 can be written.").arg(programFolder, base);
+    return t;
+  }
+  QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  TempFolder t = tmpUnder(base);
+  t.perUser = t.error.isEmpty();
+  return t;
+}
+
+QString findFileNoCase(const QString& folder, const QString& name) {
+  const QDir dir(folder);
+  const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& e : entries) {
+    if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+  }
+  return QString();
+}
+
+namespace {
+
+bool sameFile(const QFileInfo& a, const QFileInfo& b) {
+  return a.size() == b.size() && a.lastModified() == b.lastModified();
+}
+
+// Copies `from` to `to` through a temporary file in the target's folder, so a half-made copy
+// never stands at the tool's name, and gives it the source's time for the next comparison.
+bool copyTool(const QString& from, const QString& to, QString* error) {
+  QFile source(from);
+  const QFileInfo sourceInfo(from);
+  if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("%1 can not be read.").arg(from);
+    return false;
+  }
+  QTemporaryFile part(QFileInfo(to).absolutePath() + QStringLiteral("/.stage.XXXXXX.part"));
+  if (!part.open()) {
+    if (error) *error = QStringLiteral("%1 can not be written.").arg(to);
+    return false;
+  }
+  while (!source.atEnd()) {
+    const QByteArray block = source.read(1 << 20);
+    if (block.isEmpty() && source.error() != QFile::NoError) break;
+    if (part.write(block) != block.size()) {
+      if (error) *error = QStringLiteral("%1 can not be written.").arg(to);
+      return false;
+    }
+  }
+  if (source.error() != QFile::NoError || !part.flush()) {
+    if (error) *error = QStringLiteral("%1 can not be copied.").arg(from);
+    return false;
+  }
+  part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+  part.setFileTime(sourceInfo.lastModified(), QFileDevice::FileModificationTime);
+  part.close();
+  QFile::remove(to);
+  if (!part.rename(to)) {
+    if (error) *error = QStringLiteral("%1 can not be written.").arg(to);
+    return false;
+  }
+  part.setAutoRemove(false);
+  return true;
+}
+
+}  // namespace
+
+StageResult stageTool(const QString& tempFolder, const QString& toolName, const ToolSource& source, QString* error) {
+  const QString target = joinPath(tempFolder, toolName);
+  const QString staged = findFileNoCase(tempFolder, toolName);
+  QString from = findFileNoCase(source.programFolder, toolName);
+  auto usable = [&]() { return source.savedPath && !source.savedPath->isEmpty() && QFileInfo(*source.savedPath).isFile(); };
+  if (from.isEmpty() && source.askWhenMissing && usable()) from = *source.savedPath;
+  if (!staged.isEmpty()) {
+    const QFileInfo stagedInfo(staged);
+    if (stagedInfo.isSymLink() || !stagedInfo.isFile()) {
+      if (error) *error = QStringLiteral("%1 is not a regular file.").arg(staged);
+      return StageResult::Failed;
+    }
+    if (from.isEmpty() || sameFile(stagedInfo, QFileInfo(from))) return StageResult::Staged;
+    if (staged != target && !QFile::remove(staged)) {
+      if (error) *error = QStringLiteral("%1 can not be replaced.").arg(staged);
+      return StageResult::Failed;
+    }
+    return copyTool(from, target, error) ? StageResult::Staged : StageResult::Failed;
+  }
+  if (from.isEmpty()) {
+    if (!source.askWhenMissing) return StageResult::NotNeeded;
+    while (!usable()) {
+      if (!source.ask || !source.ask()) return StageResult::Cancelled;
+    }
+    from = *source.savedPath;
+  }
+  return copyTool(from, target, error) ? StageResult::Staged : StageResult::Failed;
+}
+
+QStringList cleanTempFolder(const QString& tempFolder, bool all, bool bitmaps, bool others) {
+  QStringList failed;
+  const QFileInfo folder(tempFolder);
+  if (folder.isSymLink() || !folder.isDir()) return failed;
+  const QDir dir(tempFolder);
+  // Hidden files are not listed, as the system's own search leaves them.
+  const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& e : entries) {
+    if (e.isSymLink() || !e.isFile() || e.fileName().startsWith(QLatin1Char('.'))) continue;
+    const bool bitmap = e.fileName().endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
+    if (!(all || (bitmap && bitmaps) || (!bitmap && others))) continue;
+    if (!QFile::remove(e.filePath())) failed << e.filePath();
+  }
+  return failed;
+}
+
+}  // namespace kestrava

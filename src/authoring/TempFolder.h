@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kestrava {
+
+// The folder the road works in: "tmp" of the program folder, or, when the program folder
+// cannot be written, "tmp" in a folder of the user's own (`perUser`). A "tmp" that is a
+// symbolic link, or not a folder, is refused (`error` says why, `path` is empty).
+struct TempFolder {
+  QString path;
+  bool perUser = false;
+  QString error;
+};
+TempFolder prepareTempFolder(const QString& programFolder);
+
+// A file of `folder` whose name equals `name` ignoring case ("" when there is none). Names
+// are compared, never turned into patterns.
+QString findFileNoCase(const QString& folder, const QString& name);
+
+// Staging one tool into the temporary folder under its fixed name. The source is the file of
+// that name in the program folder, else the saved path while it names a file; `ask` shows the
+// tool-path dialog and returns false when the user cancelled it (it updates the saved path
+// itself). A copy already staged is kept while it matches its source in size and time, and is
+// staged again when it does not; with no source at hand a staged copy is used as it is.
+// With `askWhenMissing` false only the program folder is a source, and a tool not found
+// there is simply not staged.
+enum class StageResult { Staged, NotNeeded, Cancelled, Failed };
+struct ToolSource {
+  QString programFolder;
+  const QString* savedPath = nullptr;  // read again after each `ask`
+  bool askWhenMissing = true;
+  std::function<bool()> ask;
+};
+StageResult stageTool(const QString& tempFolder, const QString& toolName, const ToolSource& source,
+                      QString* error);
+
+// Clean-up after a run. `all` deletes every file; otherwise `bitmaps` the ".bmp" files and
+// `others` the rest. Only regular files whose names do not start with "." go; symbolic links,
+// folders and whatever they lead to are never touched. Returns the paths that could not be
+// deleted.
+QStringList cleanTempFolder(const QString& tempFolder, bool all, bool bitmaps, bool others);
+
+}  // namespace kestrava

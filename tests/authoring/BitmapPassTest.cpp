@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "TestSupport.h"
+#include "authoring/BitmapPass.h"
+#include "authoring/Placement.h"
+#include "common/cDIB.h"
+
+using namespace kestrava;
+using test::TempProgramFolder;
+
+namespace {
+
+PassTab srtTab(int index) {
+  PassTab t;
+  t.index = index;
+  t.file = "/films/movie.srt";
+  t.font.Name = "Arial";
+  t.font.Size = 22;
+  t.rows = {{"00:00:01,000", "00:00:03,500", "Hello", ""},
+            {"00:00:04,000", "00:00:06,000", "Two\r\nlines", "|c"},
+            {"00:00:07,000", "00:00:08,000", "<i>Fitted</i>", "18|55l"}};
+  return t;
+}
+
+struct BmpInfo {
+  int width = 0, height = 0, bits = 0;
+};
+BmpInfo bmpInfo(const QString& path) {
+  const QByteArray b = test::readBytes(path);
+  if (b.size() < 54 || !b.startsWith("BM")) return {};
+  auto i32 = [&](int at) { return int(quint8(b[at]) | quint8(b[at + 1]) << 8 | quint8(b[at + 2]) << 16 | quint8(b[at + 3]) << 24); };
+  return {i32(18), i32(22), int(quint8(b[28]) | quint8(b[29]) << 8)};
+}
+
+}  // namespace
+
+TEST(BitmapPass, RendersEveryRowOfSrtTabsAndWritesTheirLinkerFiles) {
+  TempProgramFolder dir;
+  PassTab idx;
+  idx.index = 1;
+  idx.file = "/films/movie.idx";
+  idx.rows = {{"00:00:01,000", "00:00:02,000", "ignored", ""}};
+  const std::vector<PassTab> tabs{srtTab(0), idx, srtTab(2)};
+  PassSettings settings;
+  std::vector<int> counted;
+  const PassResult r = runBitmapPass(tabs, settings, dir.path(), [&](int row) { counted.push_back(row); });
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.bitmaps, 6);
+  EXPECT_EQ(counted, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+  EXPECT_FALSE(QFileInfo::exists(dir.file("linkerfile1.txt")));
+  EXPECT_FALSE(QFileInfo::exists(dir.file("bmp10001.bmp")));
+
+  const QStringList lines = QString::fromLatin1(test::readBytes(dir.file("linkerfile0.txt"))).split("\r\n");
+  ASSERT_EQ(lines.size(), 14 + 3 + 1);  // header, entries, the empty text after the last CR LF
+  EXPECT_EQ(lines[2], "FRAMERATE PAL");
+  EXPECT_EQ(lines[9], "1 (255, 255, 255)");
+  for (int j = 1; j <= 3; ++j) {
+    const QString name = QString("bmp0%1.bmp").arg(j, 4, 10, QChar('0'));
+    const BmpInfo b = bmpInfo(dir.file(name));
+    EXPECT_EQ(b.bits, 4) << name.toStdString();
+    EXPECT_EQ(b.width % 2, 0);
+    EXPECT_EQ(b.height % 2, 0);
+    const QStringList f = lines[13 + j].split(' ');
+    ASSERT_EQ(f.size(), 7) << lines[13 + j].toStdString();
+    EXPECT_EQ(f[0], name);
+    EXPECT_EQ(f[3].toInt(), b.width);
+    EXPECT_EQ(f[4].toInt(), writtenHeight(b.height));
+    EXPECT_EQ(f[5].toInt(), placeX(0, 720, b.width));
+  }
+  const QStringList first = lines[14].split(' ');
+  const QStringList second = lines[15].split(' ');
+  const QStringList third = lines[16].split(' ');
+  EXPECT_EQ(first[1], "00:00:01.000");
+  EXPECT_EQ(first[2], "00:00:03.500");
+  // Row 2 has two lines: it stands one line height higher than row 1 at the same position.
+  const int L = first[6].toInt() - second[6].toInt();
+  EXPECT_GT(L, 15);
+  EXPECT_EQ(first[6].toInt(), 576 - (L + 15) - 40);
+  // Row 3: position 55, its own smaller size, but placed by the tab's line height.
+  EXPECT_EQ(third[6].toInt(), 576 - (L + 15) - 55);
+  EXPECT_LT(bmpInfo(dir.file("bmp00003.bmp")).height, bmpInfo(dir.file("bmp00001.bmp")).height);
+  EXPECT_EQ(test::readBytes(dir.file("linkerfile2.txt")).size(), test::readBytes(dir.file("linkerfile0.txt")).size());
+}
+
+TEST(BitmapPass, DivXMuxOnlyLayoutOnThe640Canvas) {
+  TempProgramFolder dir;
+  PassSettings settings;
+  settings.layout = LinkerLayout::DivXMuxOnly;
+  settings.bitmapWidth = 640;
+  settings.videoLines = 480;
+  settings.videoSystem = "NTSC";
+  settings.forceVideoHeight = 470;
+  const PassResult r = runBitmapPass({srtTab(0)}, settings, dir.path());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const QStringList lines = QString::fromLatin1(test::readBytes(dir.file("linkerfile0.txt"))).split("\r\n");
+  EXPECT_EQ(lines[5], "SUBPALETTE (0 1 2 3)");
+  const BmpInfo b = bmpInfo(dir.file("bmp00001.bmp"));
+  const QString x = QString::number(placeX(0, 640, b.width)).rightJustified(3, '0');
+  EXPECT_TRUE(lines[6].startsWith("00:00:01.000 00:00:03.500 bmp00001.bmp (" + x + " ")) << lines[6].toStdString();
+}
+
+TEST(BitmapPass, EmptyTabGetsTheHeaderOnly) {
+  TempProgramFolder dir;
+  PassTab t = srtTab(0);
+  t.rows.clear();
+  ASSERT_TRUE(runBitmapPass({t}, PassSettings{}, dir.path()).ok);
+  EXPECT_EQ(test::readBytes(dir.file("linkerfile0.txt")).count("\r\n"), 14);
+  EXPECT_TRUE(QDir(dir.path()).entryList({"*.bmp"}).isEmpty());
+}
+
+TEST(BitmapPass, ABitmapThatCannotBeSavedStopsThePass) {
+  TempProgramFolder dir;
+  // An older bitmap of that name must not be muxed: here a folder stands in its way.
+  QDir().mkpath(dir.file("bmp00002.bmp"));
+  const PassResult r = runBitmapPass({srtTab(0)}, PassSettings{}, dir.path());
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.contains("bmp00002.bmp")) << r.error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dir.file("bmp00003.bmp")));
+}
