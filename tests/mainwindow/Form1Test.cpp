@@ -182,6 +182,23 @@ TEST_F(Form1Test, WelcomeDialogAtTheFirstStartOnly) {
   EXPECT_EQ(shownDialogs.size(), 1u);
 }
 
+TEST_F(Form1Test, CreateLanguageOpensTheEditorModalToTheMainWindow) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  QWidget* owner = nullptr;
+  QString caption;
+  setModalRunner([&](QDialog& dialog) {
+    shownDialogs.push_back(dialog.objectName());
+    owner = dialog.parentWidget();
+    caption = dialog.windowTitle();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  f.mnuCreateLang->trigger();
+  ASSERT_EQ(shownDialogs, std::vector<QString>{"frmCreateLang"});
+  EXPECT_EQ(owner, &f);
+  EXPECT_EQ(caption, "Create new language for program Kestrava ver. " + programVersion());
+}
+
 TEST_F(Form1Test, AutoStartWithoutSubtitlesSaysSoAndEnds) {
   putSetting("ShowWelcome", "-1");
   start({"/AUTO", folder.file("Autos/film.avi")});

@@ -200,6 +200,7 @@ void Form1::buildMenus() {
   });
   connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
   connect(mnuWelcome, &QAction::triggered, this, &Form1::mnuWelcome_Click);
+  connect(mnuCreateLang, &QAction::triggered, this, &Form1::mnuCreateLang_Click);
 }
 
 void Form1::buildToolbars() {

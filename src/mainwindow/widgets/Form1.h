@@ -137,6 +137,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void Toolbar1_ButtonClick(QAction* Button);
   void mnuAbout_Click();
   void mnuWelcome_Click();
+  void mnuCreateLang_Click();
   void mnuExit_Click();
 
   // A toolbar button by its key.

@@ -22,6 +22,7 @@
 #include "lang/LangDoc.h"
 #include "lang/LanguageFiles.h"
 #include "lang/widgets/ApplyLanguage.h"
+#include "lang/widgets/frmCreateLang.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
@@ -269,6 +270,13 @@ void Form1::mnuAbout_Click() {
 void Form1::mnuWelcome_Click() {
   frmWelcome welcome;
   runModal(welcome);
+}
+
+void Form1::mnuCreateLang_Click() {
+  // Modal to the main window, so it never hides behind it. Nothing is reloaded afterwards: a
+  // new language shows in the menu from the next start on.
+  frmCreateLang editor(programVersion(), this);
+  runModal(editor);
 }
 
 void Form1::mnuPreview_Click() {
