@@ -1,5 +1,6 @@
 #include "common/widgets/WidgetLook.h"
 
+#include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
@@ -17,6 +18,13 @@ QFont designFont(double pointSize, bool bold) {
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   return font;
+}
+
+QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setTextFormat(Qt::PlainText);
+  return label;
 }
 
 QColor shownColor(OleColor color) {

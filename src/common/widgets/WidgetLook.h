@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <cstdint>
 
+class QLabel;
 class QWidget;
 
 namespace kestrava {
@@ -21,6 +22,9 @@ QColor shownColor(OleColor color);
 // Gives `widget` a stored colour for one role of its palette, the same in every state
 // (active, inactive, disabled).
 void setShownColor(QWidget* widget, QPalette::ColorRole role, OleColor color);
+
+// A label named `name` (its objectName) that shows `text` as plain text, never as markup.
+QLabel* plainLabel(const char* name, const QString& text, QWidget* parent);
 
 // A label's alignment code as Qt places its text: 1 right, 2 centred, anything else left;
 // the text starts at the label's top.

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/widgets/WidgetLook.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Icons.h"
 #include "mainwindow/widgets/ProgramLinks.h"
@@ -19,16 +20,6 @@
 #include "platform/UiService.h"
 
 namespace kestrava {
-namespace {
-
-QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-}  // namespace
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
