@@ -1,0 +1,110 @@
+#include "mainwindow/SubRipReader.h"
+
+#include <cmath>
+
+#include "common/NumberText.h"
+#include "platform/TextFile.h"
+
+namespace kestrava {
+namespace {
+
+const QString kTimeArrow = QStringLiteral("-->");
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// Only blanks count as spaces here: a tab is text.
+QStringView trimSpaces(QStringView text) {
+  qsizetype begin = 0, end = text.size();
+  while (begin < end && text[begin] == u' ') ++begin;
+  while (end > begin && text[end - 1] == u' ') --end;
+  return text.mid(begin, end - begin);
+}
+
+std::optional<int> clockField(QStringView field, int highest) {
+  if (field.isEmpty() || field.size() > 9) return std::nullopt;
+  int value = 0;
+  for (QChar c : field) {
+    if (!c.isDigit() || c.unicode() > u'9') return std::nullopt;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  if (value > highest) return std::nullopt;
+  return value;
+}
+
+// "hh:mm:ss" or "hh:mm" as seconds since midnight.
+std::optional<int> timeOfDay(QStringView text) {
+  const QList<QStringView> fields = text.split(u':');
+  if (fields.size() < 2 || fields.size() > 3) return std::nullopt;
+  const std::optional<int> hours = clockField(fields[0], 23);
+  const std::optional<int> minutes = clockField(fields[1], 59);
+  const std::optional<int> seconds = fields.size() == 3 ? clockField(fields[2], 59) : std::optional<int>(0);
+  if (!hours || !minutes || !seconds) return std::nullopt;
+  return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+}  // namespace
+
+std::optional<double> timeValue(QStringView part) {
+  const qsizetype comma = part.indexOf(u',');
+  if (comma < 0) return std::nullopt;
+  const std::optional<int> whole = timeOfDay(trimSpaces(part.left(comma)));
+  if (!whole) return std::nullopt;
+  const QString fraction = QStringLiteral(".") + trimSpaces(part.mid(comma + 1)).toString();
+  return *whole + readNumber(fraction);
+}
+
+QString timeText(double seconds) {
+  // Rounded once, as a whole: rounding the milliseconds alone could give ",1000".
+  const long long total = std::llround(seconds * 1000.0);
+  const long long ms = total % 1000;
+  const long long w = total / 1000;
+  const long long hh = w / 3600;
+  const long long mm = (w - hh * 3600) / 60;
+  const long long ss = w - hh * 3600 - mm * 60;
+  return QStringLiteral("%1:%2:%3,%4")
+      .arg(hh, 2, 10, QLatin1Char('0'))
+      .arg(mm, 2, 10, QLatin1Char('0'))
+      .arg(ss, 2, 10, QLatin1Char('0'))
+      .arg(ms, 3, 10, QLatin1Char('0'));
+}
+
+SubRipRead readSubRip(const QByteArray& bytes) {
+  SubRipRead read;
+  const QStringList lines = splitLines(decodeText(bytes));
+  QString text;      // T: the text gathered for the pending row
+  QString previous;  // P
+  QString current;   // C
+  double show = 0, hide = 0;
+  auto addRow = [&] {
+    read.rows.push_back({static_cast<std::int32_t>(read.rows.size() + 1), timeText(show), timeText(hide), text, {}});
+  };
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    previous = current;
+    current = lines[i];
+    const qsizetype arrow = current.indexOf(kTimeArrow);
+    if (arrow < 0) {
+      if (!trimSpaces(previous).isEmpty()) text += previous + kLineBreak;
+      continue;
+    }
+    if (text.size() > 1) text.chop(2);
+    const std::optional<double> start = timeValue(trimSpaces(QStringView(current).left(arrow)));
+    const std::optional<double> end = timeValue(trimSpaces(QStringView(current).mid(arrow + kTimeArrow.size())));
+    if (!start || !end) {
+      read.rows.clear();
+      read.badLine = static_cast<int>(i + 1);
+      return read;
+    }
+    if (!text.isEmpty()) addRow();
+    current.clear();
+    text.clear();
+    show = *start;
+    hide = *end;
+  }
+  if (!trimSpaces(current).isEmpty()) text += current + kLineBreak;
+  if (text.size() >= 2) {
+    text.chop(2);
+    addRow();
+  }
+  return read;
+}
+
+}  // namespace kestrava
