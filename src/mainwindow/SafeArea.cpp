@@ -1,0 +1,64 @@
+#include "mainwindow/SafeArea.h"
+
+#include "common/NumberText.h"
+#include "mainwindow/LineTag.h"
+#include "render/FormattedText.h"
+
+namespace kestrava {
+namespace {
+
+void useFontSize(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Picture1, double size) {
+  tab.style.Font.Size = size;
+  FontDescription font = Picture1.Font();
+  font.Size = size;
+  Picture1.setFont(font);
+  SubDib.SetFont(tab.style.Font);
+}
+
+}  // namespace
+
+SafeAreaCheck checkSafeArea(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Picture1, std::int32_t bitmapWidth) {
+  SafeAreaCheck check;
+  const gdi::Rect area{0, 0, bitmapWidth, SubDib.Height()};
+  tab.outside.clear();
+  for (SubtitleRow& row : tab.rows) {
+    std::int32_t overflow = 0;
+    const bool fits = MeasureFormattedTextEx(SubDib, row.text, area, Picture1, false, overflow, check.fontTag);
+    row.tag = tagWithoutSize(row.tag);
+    if (!fits) {
+      ++check.outside;
+      tab.outside.push_back({row.number, row.show, row.hide, row.text, {}});
+    }
+  }
+  if (check.fontTag) tab.style.ShadowBevel = 0;
+  if (check.outside == 0) return check;
+
+  const double start = tab.style.Font.Size;
+  std::int64_t size = roundHalfEven(start);
+  for (;;) {
+    if (size <= 5) break;
+    --size;
+    useFontSize(tab, SubDib, Picture1, static_cast<double>(size));
+    bool missed = false;
+    for (SubtitleRow& out : tab.outside) {
+      if (readLineTag(out.tag).fittedSize) continue;
+      std::int32_t overflow = 0;
+      bool fontTag = false;
+      if (!MeasureFormattedTextEx(SubDib, out.text, area, Picture1, false, overflow, fontTag)) {
+        missed = true;
+        continue;
+      }
+      SubtitleRow* all = out.number >= 1 && out.number <= static_cast<std::int32_t>(tab.rows.size())
+                             ? &tab.rows[static_cast<size_t>(out.number - 1)]
+                             : nullptr;
+      const QString sized = tagWithSize(QString::number(tab.style.Font.Size), all ? all->tag : QString());
+      out.tag = sized;
+      if (all) all->tag = sized;
+    }
+    if (!missed) break;
+  }
+  useFontSize(tab, SubDib, Picture1, start);
+  return check;
+}
+
+}  // namespace kestrava
