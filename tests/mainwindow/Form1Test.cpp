@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "Form1Fixture.h"
 #include "TestSupport.h"
 #include "common/clsIniFile.h"
 #include "common/widgets/Info.h"
@@ -46,65 +47,7 @@ QByteArray languageFile(const QString& creator, const QString& version, const QS
       .toUtf8();
 }
 
-// One start of the program in a temporary program folder, with every dialog answered.
-class Form1Test : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ProgramOptions = Options{};
-    Subtitles = SubtitleDocuments{};
-    previous_ = setModalRunner([this](QDialog& dialog) {
-      shownDialogs.push_back(dialog.objectName());
-      return static_cast<int>(QDialog::Accepted);
-    });
-  }
-  void TearDown() override {
-    form.reset();
-    setModalRunner(previous_);
-  }
-
-  Form1& start(const QStringList& arguments = {}) {
-    form.reset();
-    Subtitles = SubtitleDocuments{};
-    form = std::make_unique<Form1>();
-    loaded = form->Form_Load(arguments, folder.path());
-    return *form;
-  }
-  void closeForm() {
-    form->close();
-    form.reset();
-  }
-  QString setting(const QString& key) {
-    clsIniFile ini;
-    ini.setFullPath(folder.file("Kestrava.ini"));
-    ini.setSectionName("General");
-    return ini.GetString(key, "<missing>");
-  }
-  void putSetting(const QString& key, const QString& value) {
-    clsIniFile ini;
-    ini.setFullPath(folder.file("Kestrava.ini"));
-    ini.setSectionName("General");
-    ini.PutString(key, value);
-  }
-  QStringList stripCaptions() {
-    QStringList captions;
-    for (int i = 0; i < form->TabStrip1->count(); ++i) captions << form->TabStrip1->tabText(i);
-    return captions;
-  }
-  // Fills the active tab as loading a subtitle file does, and opens the next tab.
-  void fillActiveTabAndAddOne() {
-    Subtitles.SrtFiles(Subtitles.CurIdx) = folder.file(QString("film%1.srt").arg(Subtitles.CurIdx));
-    form->selectStripTab(form->TabStrip1->count() - 1);
-  }
-
-  test::TempProgramFolder folder;
-  ScriptedUi dialogs;
-  std::vector<QString> shownDialogs;
-  std::unique_ptr<Form1> form;
-  bool loaded = false;
-
- private:
-  ModalRunner previous_;
-};
+class Form1Test : public test::Form1Fixture {};
 
 TEST_F(Form1Test, LanguageMenuListsTheFilesAndChecksTheSavedOne) {
   folder.write("English.Kestrava.exe.xml", languageFile("Ann", KESTRAVA_VERSION, "File", "Subtitles"));

@@ -103,6 +103,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(programIcon());
   // The window's design font for all its controls, the engraved captions' font.
   setFont(designFont());
+  // Subtitle files dropped from a file manager are opened.
+  setAcceptDrops(true);
   Form_Initialize();
   buildMenus();
   buildToolbars();
@@ -192,6 +194,14 @@ void Form1::buildMenus() {
   mnuSelectSub = addItem(mnuForList, "mnuSelectSub", "Select subtitles...");
 
   connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
+  connect(mnuOpenSrt, &QAction::triggered, this, &Form1::mnuOpenSrt_Click);
+  connect(mnuFont, &QAction::triggered, this, &Form1::mnuFont_Click);
+  connect(mnuForeColor, &QAction::triggered, this, &Form1::mnuForeColor_Click);
+  connect(mnuOutlineColor, &QAction::triggered, this, &Form1::mnuOutlineColor_Click);
+  connect(mnuShadowColor, &QAction::triggered, this, &Form1::mnuShadowColor_Click);
+  connect(mnuLeftAl, &QAction::triggered, this, &Form1::mnuLeftAl_Click);
+  connect(mnuCenterAl, &QAction::triggered, this, &Form1::mnuCenterAl_Click);
+  connect(mnuRightAl, &QAction::triggered, this, &Form1::mnuRightAl_Click);
   connect(mnuCloseSrt, &QAction::triggered, this, &Form1::mnuCloseSrt_Click);
   connect(mnuFitFont, &QAction::triggered, this, [this] {
     // The menu toggles its own mark before the handler runs; the handler toggles it itself.
@@ -442,6 +452,7 @@ void Form1::createTabControls(int index) {
     auto* label = new QLabel(Frame1);
     label->setObjectName(QLatin1String(name));
     label->setAutoFillBackground(true);
+    label->setTextFormat(Qt::PlainText);
     setControlIndex(label, index);
     if (static_cast<int>(array.size()) <= index) array.resize(index + 1, nullptr);
     array[index] = label;
@@ -459,7 +470,7 @@ void Form1::createTabControls(int index) {
     view->setUniformRowHeights(true);
     view->setAlternatingRowColors(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setHeaderLabels({"Number", "Show", "Hide", "Text"});
+    view->setHeaderLabels({"A/A", "Show", "Hide", "Text"});
     view->setColumnWidth(0, 56);
     view->setColumnWidth(1, 92);
     view->setColumnWidth(2, 92);
@@ -474,8 +485,10 @@ void Form1::createTabControls(int index) {
     array[index] = view;
     return view;
   };
-  list("ListView1", ListView1);
-  list("ListView2", ListView2)->hide();
+  connectLineList(list("ListView1", ListView1), true);
+  QTreeWidget* outside = list("ListView2", ListView2);
+  outside->hide();
+  connectLineList(outside, false);
 }
 
 void Form1::destroyTabControls(int index) {

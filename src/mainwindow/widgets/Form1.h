@@ -8,6 +8,7 @@
 #include "common/ColorRoutines.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/SubtitleDocuments.h"
 #include "render/SubtitleRenderHost.h"
 
 class QAction;
@@ -24,6 +25,9 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace kestrava {
 
@@ -74,8 +78,47 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void AddLanguages();
   void LoadTypes();
   void CreateColorButtons(OleColor Fore, OleColor Outline, OleColor Shadow);
-  // Redraws the selected line of the active tab (the preview comes with its own part).
+  // Redraws the selected line of the active tab: the row selected in its visible list.
   void RefreshSelectedLine();
+
+  // Subtitle documents. LoadFileToList makes FileName the active tab's file and fills the tab
+  // (a SubRip file's rows, or an ".idx" file's placeholder row); false when the name is blank,
+  // names no file, or the file cannot be read (then the tab is left empty and, unless Silent,
+  // the user is told the line that could not be read).
+  bool LoadFileToList(const QString& FileName, bool Silent);
+  void mnuOpenSrt_Click();
+  // Files dropped from a file manager: the first one is opened.
+  void Form_OLEDragDrop(const QStringList& files);
+  // The safe-area check of the active tab; the number of its lines outside.
+  std::int32_t ReCheckSrt();
+  // Opens an AVI (empty FileName: asks for one); the DivX road's entry point.
+  bool OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent);
+  // Runs a batch command script.
+  void RunBatch(const QString& FileName);
+
+  // Line lists (Index is the tab).
+  void ListView1_Click(int Index);
+  void ListView2_Click(int Index);
+  void ListView1_ItemClick(int Index, QTreeWidgetItem* Item);
+  void ListView2_ItemClick(int Index, QTreeWidgetItem* Item);
+  void ListView1_MouseMove(int Index, const QPoint& at);
+  void ListView2_MouseMove(int Index, const QPoint& at);
+  void ListView1_MouseUp(int Index, Qt::MouseButton Button, const QPoint& at);
+  void mnuLeftAl_Click();
+  void mnuCenterAl_Click();
+  void mnuRightAl_Click();
+  void SetAlignForSelectedSubs(std::int32_t Align);
+  static std::int32_t StrCount(const QString& Text, const QString& Find);
+
+  // Font and colour dialogs of the active tab.
+  void lblColor1_Click();
+  void lblColorOutline_Click();
+  void lblShadowColor_Click();
+  void lblFont_Click();
+  void mnuFont_Click();
+  void mnuForeColor_Click();
+  void mnuOutlineColor_Click();
+  void mnuShadowColor_Click();
 
   // The render surface and SubDib for `Lines` text lines in tab `Index`'s style (the active
   // tab when none), with the window laid out again when `Resize` is set.
@@ -241,6 +284,9 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Initialize();
@@ -271,6 +317,15 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void showListFont(int tab);
   void showRows(int tab);
   void pressAlignment(std::int32_t alignment);
+  // Steps 2 and 3 of opening a file: into as many free tabs as LoadSubManyTimes asks.
+  void openSubtitleFile(const QString& file);
+  // Whether an AVI is loaded, and whether a batch conversion runs (both the DivX road's).
+  bool aviLoaded() const;
+  bool batchRunning() const;
+  void connectLineList(QTreeWidget* list, bool allLines);
+  void showRowTag(QTreeWidget* list, const std::vector<SubtitleRow>& rows, const QPoint& at, const QString& lead);
+  void drawRow(int Index, const SubtitleRow* row);
+  void chooseTabColor(int entry, const char* buttonKey);
 
   Form1Client* client_ = nullptr;
   MainGeometry geom_;

@@ -53,14 +53,17 @@ QFont shownFont(const FontDescription& font, QFont shown) {
 }
 
 // A list shows its rows: number, show and hide time, text. The text comes from the file and is
-// shown as it is written (an item's text is never markup).
+// shown as it is written (an item's text is never markup); a row is one line high, so the
+// text's line breaks show as "|", as other subtitle tools show them, instead of cutting it off.
 void fillList(QTreeWidget* list, const std::vector<SubtitleRow>& rows) {
   list->clear();
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(rows.size()));
   for (const SubtitleRow& row : rows) {
+    QString text = row.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     items.append(new QTreeWidgetItem({row.number > 0 ? QString::number(row.number) : QString(), row.show,
-                                      row.hide, row.text}));
+                                      row.hide, text}));
   }
   list->addTopLevelItems(items);
 }
@@ -287,9 +290,6 @@ void Form1::showRows(int tab) {
   fillList(ListView2[tab], record.outside);
 }
 
-void Form1::RefreshSelectedLine() {
-  // Drawing the selected line over the video frame comes with the preview.
-}
 
 // --- the style controls store into the active tab -------------------------------------------
 
@@ -431,9 +431,10 @@ void Form1::Toolbar2_ButtonClick(QAction* Button) {
       Info1->raise();
       Info1->setFocus();
     }
+  } else if (key == QLatin1String("OpenSrt")) {
+    mnuOpenSrt_Click();
   }
-  // "OpenAvi", "OpenSrt", "Options" and "CreateDivX" run the commands of the video, subtitle
-  // and options windows.
+  // "OpenAvi", "Options" and "CreateDivX" run the commands of the video and options windows.
 }
 
 void Form1::Toolbar1_ButtonClick(QAction* Button) {
@@ -446,7 +447,15 @@ void Form1::Toolbar1_ButtonClick(QAction* Button) {
       return;
     }
   }
-  // "font" and the three colours open the font and colour dialogs of the style commands.
+  if (key == QLatin1String("color")) {
+    mnuForeColor_Click();
+  } else if (key == QLatin1String("font")) {
+    mnuFont_Click();
+  } else if (key == QLatin1String("outcolor")) {
+    mnuOutlineColor_Click();
+  } else if (key == QLatin1String("shadowcolor")) {
+    mnuShadowColor_Click();
+  }
 }
 
 }  // namespace kestrava

@@ -1,0 +1,17 @@
+#include "mainwindow/widgets/Form1.h"
+
+namespace kestrava {
+
+// Opening a video comes with the DivX road; until then no AVI is ever loaded.
+bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
+  (void)FileName;
+  (void)NoSubs;
+  (void)Silent;
+  return false;
+}
+
+bool Form1::aviLoaded() const { return false; }
+
+bool Form1::batchRunning() const { return false; }
+
+}  // namespace kestrava

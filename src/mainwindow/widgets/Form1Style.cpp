@@ -1,0 +1,81 @@
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+
+#include "common/NumberText.h"
+#include "common/widgets/CdlgEx.h"
+#include "common/widgets/LabelEx.h"
+#include "lang/widgets/PlainToolTip.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/Form1.h"
+
+namespace kestrava {
+
+// The three colour labels' clicks differ only in the entry of `Colors` and the button.
+void Form1::chooseTabColor(int entry, const char* buttonKey) {
+  const int t = Subtitles.CurIdx;
+  CdlgEx dialog;
+  dialog.setRGBResult(entryColor(Subtitles.Colors(t)[entry]));
+  dialog.setCancelError(true);
+  dialog.sethOwner(this);
+  try {
+    dialog.ShowColor();
+  } catch (const DialogCancelled&) {
+    return;
+  }
+  Subtitles.Colors(t)[entry] = paletteEntry(dialog.RGBResult());
+  showTabColors(t);
+  const TabColors& colors = Subtitles.Colors(t);
+  CreateColorButtons(entryColor(colors[1]), entryColor(colors[2]), entryColor(colors[3]));
+  toolbarButton(Toolbar1, QLatin1String(buttonKey))->setToolTip(rgbTooltip(colors[entry]));
+  RefreshSelectedLine();
+}
+
+void Form1::lblColor1_Click() { chooseTabColor(1, "color"); }
+void Form1::lblColorOutline_Click() { chooseTabColor(2, "outcolor"); }
+void Form1::lblShadowColor_Click() { chooseTabColor(3, "shadowcolor"); }
+
+void Form1::lblFont_Click() {
+  const int t = Subtitles.CurIdx;
+  FontDescription& font = Subtitles.tab(t).style.Font;
+  CdlgEx dialog;
+  dialog.setFontName(font.Name);
+  dialog.setFontBold(font.Bold);
+  dialog.setFontItalic(font.Italic);
+  dialog.setFontSize(clampToInt32(roundHalfEven(font.Size)));
+  dialog.setFontCharset(static_cast<std::uint8_t>(font.Charset));
+  dialog.setCancelError(true);
+  dialog.sethOwner(this);
+  try {
+    dialog.ShowFont();
+  } catch (const DialogCancelled&) {
+    return;
+  }
+  font.Name = dialog.FontName();
+  font.Bold = dialog.FontBold();
+  font.Italic = dialog.FontItalic();
+  if (dialog.FontSize() > 0) font.Size = dialog.FontSize();
+  font.Charset = dialog.FontCharset();
+  showTabFont(t);
+  lblFont[t]->setText(font.Name);
+
+  const QString description = fontDescription(font.Name, font.Size, font.Bold, font.Italic);
+  Text3->setCaption(description);
+  // The font's name is shown as it is written, never as markup.
+  const QString tooltip = toolTipFromPlain(description);
+  Text3->setTooltipTextInside(tooltip);
+  toolbarButton(Toolbar1, "font")->setToolTip(tooltip);
+
+  SetDibProp(true, t, 2);
+  ReCheckSrt();
+  RefreshSelectedLine();
+  lblStatus2->setText(outsideCountText());
+  lblStatus2_Change();
+}
+
+void Form1::mnuFont_Click() { lblFont_Click(); }
+void Form1::mnuForeColor_Click() { lblColor1_Click(); }
+void Form1::mnuOutlineColor_Click() { lblColorOutline_Click(); }
+void Form1::mnuShadowColor_Click() { lblShadowColor_Click(); }
+
+}  // namespace kestrava

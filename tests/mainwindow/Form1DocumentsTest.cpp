@@ -1,0 +1,402 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "Form1Fixture.h"
+#include "common/widgets/LabelEx.h"
+#include "mainwindow/LineTag.h"
+#include "mainwindow/SubtitleTabs.h"
+#include "mainwindow/widgets/RenderStrip.h"
+
+namespace kestrava {
+namespace {
+
+const QByteArray kTwoCues =
+    "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\n"
+    "<i>World</i>\r\nagain\r\n";
+// Far wider than the canvas at 22 points.
+const QByteArray kWideCue = "1\n00:00:05,000 --> 00:00:06,000\n" + QByteArray(90, 'W') + "\n";
+
+class Form1Documents : public test::Form1Fixture {
+ protected:
+  Form1& startQuiet() {
+    putSetting("ShowWelcome", "0");
+    return start();
+  }
+  void answerFile(const QString& path) { dialogs.fileAnswers.push_back({true, {path}, 0}); }
+  QStringList column(QTreeWidget* list, int c) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(c);
+    return texts;
+  }
+  void drop(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    // As a file manager drops: the window is entered first, then dropped on.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &event);
+  }
+  void selectRows(QTreeWidget* list, std::initializer_list<int> rows) {
+    list->clearSelection();
+    for (int r : rows) list->topLevelItem(r)->setSelected(true);
+    if (rows.size() > 0) list->setCurrentItem(list->topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+  }
+};
+
+TEST_F(Form1Documents, OpenThroughTheDialogShowsTheRows) {
+  const QString srt = folder.write("Films/film.srt", kTwoCues);
+  Form1& f = startQuiet();
+  answerFile(srt);
+  f.mnuOpenSrt->trigger();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
+  ASSERT_EQ(dialogs.fileRequests[0].filters.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].filters[0].patterns, QStringList({"*.srt", "*.idx"}));
+
+  EXPECT_EQ(Subtitles.SrtFiles(0), srt);
+  EXPECT_EQ(f.Text1->text(), srt);
+  EXPECT_EQ(f.windowTitle(), "film.srt - Kestrava ver. 3.5.0 by Fenwold");
+  QTreeWidget* all = f.ListView1[0];
+  EXPECT_EQ(all->headerItem()->text(0), "A/A");
+  EXPECT_EQ(column(all, 0), QStringList({"1", "2"}));
+  EXPECT_EQ(column(all, 1), QStringList({"00:00:01,000", "00:00:03,000"}));
+  EXPECT_EQ(column(all, 2), QStringList({"00:00:02,500", "00:00:04,000"}));
+  EXPECT_EQ(column(all, 3), QStringList({"Hello", "<i>World</i>|again"}));  // one line a row
+  EXPECT_EQ(Subtitles.tab(0).rows[1].text, "<i>World</i>\r\nagain");
+  ASSERT_EQ(Subtitles.tab(0).rows.size(), 2u);
+  EXPECT_EQ(f.ListView2[0]->topLevelItemCount(), 0);
+  EXPECT_EQ(f.lblStatus2->text(), "0 subtitle(s) outside safe viewing area");
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  // The next open starts where the last file was; a cancelled dialog changes nothing.
+  f.toolbarButton(f.Toolbar2, "OpenSrt")->trigger();
+  ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+  EXPECT_EQ(dialogs.fileRequests[1].fileName, srt);
+  EXPECT_EQ(Subtitles.SrtFiles(0), srt);
+  EXPECT_EQ(all->topLevelItemCount(), 2);
+}
+
+TEST_F(Form1Documents, DroppingTwoFilesLoadsTheFirst) {
+  const QString a = folder.write("a.srt", kTwoCues);
+  const QString b = folder.write("b.srt", kWideCue);
+  Form1& f = startQuiet();
+  EXPECT_TRUE(f.acceptDrops());
+  drop({folder.path()});  // a folder is no file
+  drop({folder.file("gone.srt")});
+  EXPECT_EQ(Subtitles.SrtFiles(0), "");
+  drop({a, b});
+  EXPECT_EQ(Subtitles.SrtFiles(0), a);
+  EXPECT_EQ(f.tabCount(), 1);
+  EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 2);
+}
+
+TEST_F(Form1Documents, LoadSubManyTimesFillsTabsAndStopsAtTheLastFreeOne) {
+  const QString srt = folder.write("film.srt", kTwoCues);
+  putSetting("LoadSubManyTimes", "3");
+  Form1& f = startQuiet();
+  answerFile(srt);
+  f.mnuOpenSrt_Click();
+  EXPECT_EQ(f.tabCount(), 3);
+  EXPECT_EQ(Subtitles.CurIdx, 2);
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(Subtitles.SrtFiles(t), srt) << t;
+    EXPECT_EQ(Subtitles.tab(t).rows.size(), 2u) << t;
+    EXPECT_EQ(f.ListView1[t]->topLevelItemCount(), 2) << t;
+  }
+  EXPECT_EQ(f.TabStrip1->tabText(3), "<New>");
+
+  // Eight full tabs and tab 2 active: only tab 2 is loaded, the eighth is not loaded again and again.
+  const QString other = folder.write("other.srt", kWideCue);
+  for (int i = 0; i < 5; ++i) {
+    answerFile(srt);
+    f.selectStripTab(f.TabStrip1->count() - 1);
+    ProgramOptions.LoadSubManyTimes = 1;
+    f.mnuOpenSrt_Click();
+  }
+  ASSERT_EQ(f.tabCount(), 8);
+  ProgramOptions.LoadSubManyTimes = 3;
+  f.selectStripTab(1);
+  answerFile(other);
+  f.mnuOpenSrt_Click();
+  EXPECT_EQ(Subtitles.SrtFiles(1), other);
+  EXPECT_EQ(Subtitles.SrtFiles(7), srt);
+  EXPECT_EQ(Subtitles.CurIdx, 1);
+}
+
+TEST_F(Form1Documents, IdxFileGetsItsPlaceholderRowsAndNoStyleControls) {
+  const QString idx = folder.write("film.IDX", "# VobSub index file\n");
+  Form1& f = startQuiet();
+  answerFile(idx);
+  f.mnuOpenSrt_Click();
+  EXPECT_EQ(Subtitles.tab(0).kind(), SubtitleKind::Idx);
+  for (QTreeWidget* list : {f.ListView1[0], f.ListView2[0]}) {
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "");
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "idx file");
+  }
+  EXPECT_FALSE(f.toolbarButton(f.Toolbar1, "font")->isEnabled());
+  EXPECT_FALSE(f.mnuFont->isEnabled());
+  EXPECT_FALSE(f.optLeft->isEnabled());
+  EXPECT_EQ(f.lblStatus2->text(), "");
+  EXPECT_TRUE(dialogs.messages.empty());
+  // No line menu on an ".idx" tab.
+  f.ListView1_MouseUp(0, Qt::RightButton, f.ListView1[0]->visualItemRect(f.ListView1[0]->topLevelItem(0)).center());
+  EXPECT_FALSE(f.mnuForList->isVisible());
+}
+
+TEST_F(Form1Documents, LinesOutsideTheSafeAreaAreCountedAndTold) {
+  const QString srt = folder.write("wide.srt", kWideCue);
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.mnuFitFont->isChecked());
+  ASSERT_TRUE(f.LoadFileToList(srt, false));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "1 subtitle(s) are outside safe viewing area, but program will fit these subtitles by decreasing "
+            "font size.");
+  EXPECT_EQ(dialogs.messages[0].title, "Kestrava");
+  EXPECT_EQ(f.ListView2[0]->topLevelItemCount(), 1);
+  EXPECT_EQ(f.lblStatus2->text(), "1 subtitle(s) outside safe viewing area");
+
+  f.mnuFitFont_Click();
+  ASSERT_FALSE(f.mnuFitFont->isChecked());
+  ASSERT_TRUE(f.LoadFileToList(srt, false));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].text,
+            "1 subtitle(s) are outside safe viewing area and program will NOT fit these subtitles by "
+            "decreasing font size.");
+  // Silent: no box, the count still shows.
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(f.lblStatus2->text(), "1 subtitle(s) outside safe viewing area");
+
+  // The outside list shows the row with its fitted size as its tooltip.
+  f.toolbarButton(f.Toolbar2, "OnlyOut")->trigger();
+  QTreeWidget* outside = f.ListView2[0];
+  ASSERT_FALSE(outside->isHidden());
+  const QString tag = Subtitles.tab(0).outside[0].tag;
+  EXPECT_TRUE(readLineTag(tag).fittedSize.has_value()) << tag.toStdString();
+  f.ListView2_MouseMove(0, outside->visualItemRect(outside->topLevelItem(0)).center());
+  QTextDocument shown;
+  shown.setHtml(outside->toolTip());
+  EXPECT_EQ(shown.toPlainText(), "Fit font size: " + tag);
+}
+
+TEST_F(Form1Documents, UnreadableTimeLineLeavesTheTabEmptyAndSaysWhere) {
+  const QString good = folder.write("good.srt", kTwoCues);
+  const QString bad = folder.write("bad.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03.000 --> 00:00:04,000\nB\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(good, false));
+  EXPECT_FALSE(f.LoadFileToList(bad, false));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "cannot read " + bad + ", line 6");
+  EXPECT_EQ(Subtitles.SrtFiles(0), "");
+  EXPECT_TRUE(Subtitles.tab(0).rows.empty());
+  EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 0);
+  EXPECT_EQ(f.windowTitle(), "Kestrava ver. 3.5.0 by Fenwold");
+  EXPECT_FALSE(f.LoadFileToList(bad, true));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  // A blank or missing name changes nothing and says nothing.
+  EXPECT_FALSE(f.LoadFileToList("   ", false));
+  EXPECT_FALSE(f.LoadFileToList(folder.file("none.srt"), false));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Text from the file and its name are shown as written, never as markup.
+TEST_F(Form1Documents, FileTextAndNameShowAsWritten) {
+  const QString srt = folder.write("<b>x&amp;.srt", "1\n00:00:01,000 --> 00:00:02,000\n<u>&amp;</u>\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, false));
+  EXPECT_EQ(f.windowTitle(), "<b>x&amp;.srt - Kestrava ver. 3.5.0 by Fenwold");
+  EXPECT_EQ(f.ListView1[0]->topLevelItem(0)->text(3), "<u>&amp;</u>");
+  const QString bad = folder.write("<i>y.srt", "1\n1:00 --> 2:00\n");
+  EXPECT_FALSE(f.LoadFileToList(bad, false));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "cannot read " + bad + ", line 2");
+}
+
+TEST_F(Form1Documents, LineListsCountTagAndAlignTheSelectedRows) {
+  const QString srt = folder.write("film.srt",
+                                   "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                                   "3\n00:00:05,000 --> 00:00:06,000\nc\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, false));
+  QTreeWidget* all = f.ListView1[0];
+  selectRows(all, {0, 1, 2});
+  EXPECT_EQ(f.lblStatus3->text(), "3 subtitle(s) selected");
+
+  Subtitles.tab(0).rows[0].tag = "|120c";
+  selectRows(all, {0, 1});
+  f.mnuRightAl->trigger();
+  EXPECT_EQ(Subtitles.tab(0).rows[0].tag, "|120r");
+  EXPECT_EQ(Subtitles.tab(0).rows[1].tag, "|r");
+  EXPECT_EQ(Subtitles.tab(0).rows[2].tag, "");
+  f.mnuLeftAl->trigger();
+  EXPECT_EQ(Subtitles.tab(0).rows[1].tag, "|l");
+  f.mnuCenterAl->trigger();
+  EXPECT_EQ(Subtitles.tab(0).rows[1].tag, "|c");
+
+  // Tooltips: the tag of the row under the pointer; an empty tag clears it, empty space leaves it.
+  const QPoint first = all->visualItemRect(all->topLevelItem(0)).center();
+  f.ListView1_MouseMove(0, first);
+  QTextDocument shown;
+  shown.setHtml(all->toolTip());
+  EXPECT_EQ(shown.toPlainText(), "Font size and pos: |120c");
+  f.ListView1_MouseMove(0, QPoint(5, all->viewport()->height() - 2));
+  EXPECT_FALSE(all->toolTip().isEmpty());
+  f.ListView1_MouseMove(0, all->visualItemRect(all->topLevelItem(2)).center());
+  EXPECT_TRUE(all->toolTip().isEmpty());
+
+  // The line menu opens on a row with the right button only.
+  f.ListView1_MouseUp(0, Qt::LeftButton, first);
+  EXPECT_FALSE(f.mnuForList->isVisible());
+  f.ListView1_MouseUp(0, Qt::RightButton, QPoint(5, all->viewport()->height() - 2));
+  EXPECT_FALSE(f.mnuForList->isVisible());
+  f.ListView1_MouseUp(0, Qt::RightButton, first);
+  EXPECT_TRUE(f.mnuForList->isVisible());
+  f.mnuForList->hide();
+
+  EXPECT_EQ(Form1::StrCount("aaa", "aa"), 2);
+  EXPECT_EQ(Form1::StrCount("abc", "x"), 0);
+  EXPECT_EQ(Form1::StrCount("abc", ""), 0);
+}
+
+TEST_F(Form1Documents, ColourFromTheDialogLandsInColorsAndTheTooltip) {
+  Form1& f = startQuiet();
+  dialogs.colorAnswers.push_back({true, rgbColor(255, 0, 0)});
+  f.toolbarButton(f.Toolbar1, "color")->trigger();
+  ASSERT_EQ(dialogs.colorRequests.size(), 1u);
+  EXPECT_EQ(dialogs.colorRequests[0].color, rgbColor(255, 0, 0) ^ rgbColor(0, 255, 255));  // white was shown
+  EXPECT_EQ(Subtitles.Colors(0)[1], (RgbQuad{0, 0, 255, 0}));
+  EXPECT_EQ(f.toolbarButton(f.Toolbar1, "color")->toolTip(), "RGB = (255, 0, 0)");
+  EXPECT_EQ(f.lblColor1[0]->palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(f.toolbarButton(f.Toolbar1, "color")->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 0, 0));
+
+  // Cancelled: nothing changes.
+  f.mnuShadowColor->trigger();
+  EXPECT_EQ(dialogs.colorRequests.size(), 2u);
+  EXPECT_EQ(entryColor(Subtitles.Colors(0)[3]), rgbColor(70, 70, 70));
+  EXPECT_EQ(f.toolbarButton(f.Toolbar1, "shadowcolor")->toolTip(), "RGB = (70, 70, 70)");
+
+  dialogs.colorAnswers.push_back({true, rgbColor(1, 2, 3)});
+  f.mnuOutlineColor->trigger();
+  EXPECT_EQ(entryColor(Subtitles.Colors(0)[2]), rgbColor(1, 2, 3));
+  EXPECT_EQ(f.toolbarButton(f.Toolbar1, "outcolor")->toolTip(), "RGB = (1, 2, 3)");
+}
+
+TEST_F(Form1Documents, FontFromTheDialogShowsInTheFontLabel) {
+  const QString srt = folder.write("wide.srt", kWideCue);
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  FontDialogResult chosen;
+  chosen.accepted = true;
+  chosen.family = "Liberation Serif";
+  chosen.pointSize = 10;
+  chosen.bold = true;
+  dialogs.fontAnswers.push_back(chosen);
+  f.toolbarButton(f.Toolbar1, "font")->trigger();
+  ASSERT_EQ(dialogs.fontRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fontRequests[0].family, "Arial");
+  EXPECT_EQ(dialogs.fontRequests[0].pointSize, 22);
+  const FontDescription& font = Subtitles.tab(0).style.Font;
+  EXPECT_EQ(font.Name, "Liberation Serif");
+  EXPECT_DOUBLE_EQ(font.Size, 10);
+  EXPECT_TRUE(font.Bold);
+  EXPECT_EQ(f.Text3->Caption(), "Liberation Serif (10), B");
+  EXPECT_EQ(f.lblFont[0]->font().family(), "Liberation Serif");
+  EXPECT_EQ(f.lblFont[0]->text(), "Liberation Serif");
+  EXPECT_EQ(f.Picture1->surface().Font().Name, "Liberation Serif");
+  QTextDocument shown;
+  shown.setHtml(f.toolbarButton(f.Toolbar1, "font")->toolTip());
+  EXPECT_EQ(shown.toPlainText(), "Liberation Serif (10), B");
+  // The smaller font brings the wide line back inside: the check ran again.
+  EXPECT_EQ(f.lblStatus2->text(), QString::number(Subtitles.tab(0).outside.size()) + " subtitle(s) outside safe viewing area");
+
+  f.mnuFont->trigger();  // cancelled
+  EXPECT_EQ(Subtitles.tab(0).style.Font.Name, "Liberation Serif");
+}
+
+TEST_F(Form1Documents, OutlineWidthFromMenuToolbarAndListStayInStep) {
+  Form1& f = startQuiet();
+  f.mnuOutlineWidthValue[3]->trigger();
+  auto expectWidth = [&](int width) {
+    EXPECT_EQ(Subtitles.OutlineWidth(0), width);
+    EXPECT_EQ(f.Combo1->currentText(), QString::number(width));
+    EXPECT_TRUE(f.toolbarButton(f.Toolbar1, QString("out%1").arg(width))->isChecked());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.mnuOutlineWidthValue[i]->isChecked(), i == width) << i;
+  };
+  expectWidth(3);
+  f.toolbarButton(f.Toolbar1, "out1")->trigger();
+  expectWidth(1);
+  f.Combo1->setCurrentIndex(4);
+  expectWidth(4);
+}
+
+TEST_F(Form1Documents, ShadowOffsetIsRoundedAndClamped) {
+  Form1& f = startQuiet();
+  const struct {
+    const char* typed;
+    std::int32_t stored;
+  } cases[] = {{"-4", -4}, {"abc", 0}, {"7.5", 8}, {"6.5", 6}, {"99999999999", 2147483647}, {"-1e20", -2147483647 - 1}};
+  for (const auto& c : cases) {
+    f.txtShadowBevel->setText(c.typed);
+    EXPECT_EQ(Subtitles.ShadowBevel(0), c.stored) << c.typed;
+  }
+}
+
+TEST_F(Form1Documents, FontTagWarnsAndTakesTheShadowOffset) {
+  const QString srt = folder.write("font.srt", "1\n00:00:01,000 --> 00:00:02,000\n<font color=#ff0000>red</font>\n");
+  Form1& f = startQuiet();
+  f.txtShadowBevel->setText("3");
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "This subtitle has a '<font color=...>' tag. Shadow offset will be 0");
+  EXPECT_EQ(Subtitles.ShadowBevel(0), 0);
+  EXPECT_EQ(f.txtShadowBevel->text(), "0");
+  EXPECT_EQ(Subtitles.OutlineWidth(0), 1);
+}
+
+TEST_F(Form1Documents, ScreenshotWithTwoLoadedTabs) {
+  folder.write("English.Kestrava.exe.xml", QByteArray());
+  const QString a = folder.write("Films/first film.srt", kTwoCues);
+  const QString b = folder.write("Films/second.srt", kWideCue + "\n2\n00:00:07,000 --> 00:00:08,000\nTwo\r\nlines\n");
+  putSetting("MainWidth", "11700");
+  putSetting("MainHeight", "8700");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(a, true));
+  f.selectStripTab(f.TabStrip1->count() - 1);
+  ASSERT_TRUE(f.LoadFileToList(b, true));
+  ASSERT_EQ(f.tabCount(), 2);
+  f.ListView1[1]->setCurrentItem(f.ListView1[1]->topLevelItem(1));
+  f.activateWindow();
+  QTest::qWait(50);
+  const QString path = QDir(test::testOutputDir()).filePath("main-window-two-tabs.png");
+  ASSERT_TRUE(f.grab().save(path));
+  SCOPED_TRACE(path.toStdString());
+  // Every column header and the strip's tabs show their whole text.
+  QTreeWidget* list = f.ListView1[1];
+  const QFontMetrics fm(list->header()->font());
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(list->headerItem()->text(c))) << c;
+  }
+  EXPECT_GE(list->columnWidth(1), fm.horizontalAdvance("00:00:07,000"));
+}
+
+}  // namespace
+}  // namespace kestrava

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "TestSupport.h"
+#include "common/clsIniFile.h"
+#include "mainwindow/SubtitleDocuments.h"
+#include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/ModalDialogs.h"
+#include "platform/UiService.h"
+#include "settings/Options.h"
+
+#include <QTabBar>
+
+namespace kestrava::test {
+
+// One start of the program in a temporary program folder, with every dialog answered.
+class Form1Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramOptions = Options{};
+    Subtitles = SubtitleDocuments{};
+    previous_ = setModalRunner([this](QDialog& dialog) {
+      shownDialogs.push_back(dialog.objectName());
+      return static_cast<int>(QDialog::Accepted);
+    });
+  }
+  void TearDown() override {
+    form.reset();
+    setModalRunner(previous_);
+  }
+
+  Form1& start(const QStringList& arguments = {}) {
+    form.reset();
+    Subtitles = SubtitleDocuments{};
+    form = std::make_unique<Form1>();
+    loaded = form->Form_Load(arguments, folder.path());
+    return *form;
+  }
+  void closeForm() {
+    form->close();
+    form.reset();
+  }
+  QString setting(const QString& key) {
+    clsIniFile ini;
+    ini.setFullPath(folder.file("Kestrava.ini"));
+    ini.setSectionName("General");
+    return ini.GetString(key, "<missing>");
+  }
+  void putSetting(const QString& key, const QString& value) {
+    clsIniFile ini;
+    ini.setFullPath(folder.file("Kestrava.ini"));
+    ini.setSectionName("General");
+    ini.PutString(key, value);
+  }
+  QStringList stripCaptions() {
+    QStringList captions;
+    for (int i = 0; i < form->TabStrip1->count(); ++i) captions << form->TabStrip1->tabText(i);
+    return captions;
+  }
+  // Fills the active tab as loading a subtitle file does, and opens the next tab.
+  void fillActiveTabAndAddOne() {
+    Subtitles.SrtFiles(Subtitles.CurIdx) = folder.file(QString("film%1.srt").arg(Subtitles.CurIdx));
+    form->selectStripTab(form->TabStrip1->count() - 1);
+  }
+
+  TempProgramFolder folder;
+  ScriptedUi dialogs;
+  std::vector<QString> shownDialogs;
+  std::unique_ptr<Form1> form;
+  bool loaded = false;
+
+ private:
+  ModalRunner previous_;
+};
+
+}  // namespace kestrava::test
