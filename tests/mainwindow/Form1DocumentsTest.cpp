@@ -370,6 +370,13 @@ TEST_F(Form1Documents, FontTagWarnsAndTakesTheShadowOffset) {
   EXPECT_EQ(Subtitles.ShadowBevel(0), 0);
   EXPECT_EQ(f.txtShadowBevel->text(), "0");
   EXPECT_EQ(Subtitles.OutlineWidth(0), 1);
+
+  // During a batch conversion the warning is not shown; the shadow offset still goes.
+  BatchRunning = true;
+  f.txtShadowBevel->setText("5");
+  ASSERT_TRUE(f.LoadFileToList(srt, false));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(Subtitles.ShadowBevel(0), 0);
 }
 
 TEST_F(Form1Documents, ScreenshotWithTwoLoadedTabs) {

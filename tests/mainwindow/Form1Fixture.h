@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "authoring/AuthoringState.h"
 #include "common/clsIniFile.h"
 #include "mainwindow/SubtitleDocuments.h"
 #include "mainwindow/widgets/Form1.h"
@@ -22,6 +23,7 @@ class Form1Fixture : public ::testing::Test {
   void SetUp() override {
     ProgramOptions = Options{};
     Subtitles = SubtitleDocuments{};
+    resetAuthoringState();
     previous_ = setModalRunner([this](QDialog& dialog) {
       shownDialogs.push_back(dialog.objectName());
       return static_cast<int>(QDialog::Accepted);
@@ -29,6 +31,7 @@ class Form1Fixture : public ::testing::Test {
   }
   void TearDown() override {
     form.reset();
+    resetAuthoringState();
     setModalRunner(previous_);
   }
 

@@ -319,9 +319,6 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void pressAlignment(std::int32_t alignment);
   // Steps 2 and 3 of opening a file: into as many free tabs as LoadSubManyTimes asks.
   void openSubtitleFile(const QString& file);
-  // Whether an AVI is loaded, and whether a batch conversion runs (both the DivX road's).
-  bool aviLoaded() const;
-  bool batchRunning() const;
   void connectLineList(QTreeWidget* list, bool allLines);
   void showRowTag(QTreeWidget* list, const std::vector<SubtitleRow>& rows, const QPoint& at, const QString& lead);
   void drawRow(int Index, const SubtitleRow* row);

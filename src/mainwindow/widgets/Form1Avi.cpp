@@ -10,8 +10,4 @@ bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
   return false;
 }
 
-bool Form1::aviLoaded() const { return false; }
-
-bool Form1::batchRunning() const { return false; }
-
 }  // namespace kestrava

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "authoring/AuthoringState.h"
 #include "common/PathHelpers.h"
 #include "common/widgets/CdlgEx.h"
 #include "lang/Messages.h"
@@ -89,12 +90,12 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
     EnableButtons(true);
   }
 
-  if (!aviLoaded() && ProgramOptions.LoadAviAuto) {
+  if (AviFile.isEmpty() && ProgramOptions.LoadAviAuto) {
     const QString baseName = RemoveExt(GetFileNameOnly(tab.SrtFile));
     QString avi = joinPath(GetPathOnly(tab.SrtFile), baseName + QStringLiteral(".avi"));
     if (fileExists(avi)) OpenAnAviFile(avi, true, false);
     const QString folder = ProgramOptions.LoadAviAutoFolderText;
-    if (!aviLoaded() && ProgramOptions.LoadAviAutoFolder && QFileInfo(folder).isDir() &&
+    if (AviFile.isEmpty() && ProgramOptions.LoadAviAutoFolder && QFileInfo(folder).isDir() &&
         !trimmedSpaces(folder).isEmpty()) {
       avi = joinPath(folder, baseName + QStringLiteral(".avi"));
       if (fileExists(avi)) OpenAnAviFile(avi, true, false);
@@ -192,7 +193,7 @@ std::int32_t Form1::ReCheckSrt() {
   showRows(t);
   if (check.fontTag) {
     // The shadow goes: the tag's colour takes over the shadow's palette entry.
-    if (!batchRunning()) {
+    if (!BatchRunning) {
       msgBox(QStringLiteral("This subtitle has a '<font color=...>' tag. Shadow offset will be 0"),
              QLatin1String(kAppTitle));
     }
