@@ -352,6 +352,110 @@ void stageTools(const QString& folder) {
   }
 }
 
+namespace {
+
+// A four-bit BMP's indexes (top row first) and its colour table, or nothing.
+struct Bmp4 {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> index;
+  std::array<std::uint32_t, 16> colours{};
+};
+std::optional<Bmp4> readBmp4(const QString& path) {
+  const QByteArray b = readBytes(path);
+  if (b.size() < 118 || !b.startsWith("BM")) return std::nullopt;
+  auto i32 = [&](int at) { return qFromLittleEndian<std::int32_t>(b.constData() + at); };
+  Bmp4 m;
+  m.width = i32(18);
+  const int rawHeight = i32(22);
+  m.height = std::abs(rawHeight);
+  if (qFromLittleEndian<std::uint16_t>(b.constData() + 28) != 4) return std::nullopt;
+  const int offset = i32(10);
+  for (int i = 0; i < 16; ++i) {
+    const int at = 14 + i32(14) + 4 * i;
+    m.colours[i] = std::uint32_t(quint8(b[at + 2])) << 16 | std::uint32_t(quint8(b[at + 1])) << 8 | quint8(b[at]);
+  }
+  const int stride = ((m.width * 4 + 31) / 32) * 4;
+  if (b.size() < offset + qsizetype(stride) * m.height) return std::nullopt;
+  m.index.resize(std::size_t(m.width) * m.height);
+  for (int y = 0; y < m.height; ++y) {
+    const int fileRow = rawHeight > 0 ? m.height - 1 - y : y;
+    for (int x = 0; x < m.width; ++x) {
+      const quint8 byte = quint8(b[offset + fileRow * stride + x / 2]);
+      m.index[std::size_t(y) * m.width + x] = x % 2 == 0 ? byte >> 4 : byte & 15;
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+QString compareWithLinkerFile(const QString& muxed, int stream, const QString& linkerFile, int frameW, int frameH) {
+  const QStringList lines = QString::fromLatin1(readBytes(linkerFile)).split("\r\n");
+  std::array<std::uint32_t, 4> palette{};
+  struct Entry {
+    QString bitmap;
+    std::int64_t show, hide;
+    int w, h, x, y;
+  };
+  std::vector<Entry> entries;
+  bool list = false;
+  for (const QString& line : lines) {
+    if (line == "[LIST]") {
+      list = true;
+      continue;
+    }
+    const QStringList f = line.split(' ');
+    if (!list) {
+      if (f.size() == 4 && f[0].size() == 1 && f[1].startsWith('(')) {
+        const int n = f[0].toInt();
+        const int r = f[1].mid(1).chopped(1).toInt(), g = f[2].chopped(1).toInt(), bl = f[3].chopped(1).toInt();
+        palette[n] = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(bl);
+      }
+      continue;
+    }
+    if (f.size() != 7) continue;
+    entries.push_back({f[0], toMs(f[1]), toMs(f[2]), f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt()});
+  }
+  const ReadFile file = readWithLibav(muxed);
+  std::vector<QByteArray> packets;
+  for (const FilePacket& p : file.packets) {
+    if (p.stream == stream) packets.push_back(p.data);
+  }
+  if (packets.size() != entries.size()) {
+    return QString("stream %1 holds %2 packets for %3 entries").arg(stream).arg(packets.size()).arg(entries.size());
+  }
+  const QString folder = QFileInfo(linkerFile).absolutePath();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    const auto decoded = decodeXsub(packets[i]);
+    if (!decoded) return QString("packet %1 does not decode").arg(i);
+    if (decoded->startMs != e.show || decoded->endMs != e.hide) {
+      return QString("packet %1 shows %2-%3, the entry %4-%5").arg(i).arg(decoded->startMs).arg(decoded->endMs).arg(e.show).arg(e.hide);
+    }
+    const auto bmp = readBmp4(QDir(folder).filePath(e.bitmap));
+    if (!bmp) return e.bitmap + " is not a four-bit bitmap";
+    Canvas want(frameW, frameH);
+    for (int y = 0; y < std::min(e.h, bmp->height); ++y) {
+      for (int x = 0; x < std::min(e.w, bmp->width); ++x) {
+        const std::uint8_t v = bmp->index[std::size_t(y) * bmp->width + x];
+        if (v == 0) continue;
+        if (v > 3) return e.bitmap + " holds a pixel of index " + QString::number(v);
+        want.put(e.x + x, e.y + y, std::int32_t(palette[v]));
+      }
+    }
+    const QString diff = canvasDifference(canvasOf(*decoded, frameW, frameH), want);
+    if (!diff.isEmpty()) return e.bitmap + ": " + diff;
+  }
+  return QString();
+}
+
+void installProgramTools(const QString& folder) {
+  stageTools(folder);
+  const QString to = QDir(folder).filePath("kestrava-batch");
+  QFile::remove(to);
+  ASSERT_TRUE(QFile::copy(toolPath("kestrava-batch"), to));
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);

@@ -113,6 +113,14 @@ QString toolPath(const QString& name);
 QString argDumpPath();
 // Copies the two tools into `folder`, as the program stages them in "tmp".
 void stageTools(const QString& folder);
+// Copies the two tools and the batch runner into `folder`, as they ship beside the program.
+void installProgramTools(const QString& folder);
+
+// Compares subtitle stream `stream` (libavformat's index) of a muxed file with a linker file in
+// the bmptoxsub layout and its bitmaps beside it: one packet per entry, in order, at the
+// entry's times, decoding to the entry's bitmap at its place on the frame. Returns what
+// differs ("" when all agree).
+QString compareWithLinkerFile(const QString& muxed, int stream, const QString& linkerFile, int frameW, int frameH);
 
 // Writes `bytes` to `path`, making its folder.
 void writeFile(const QString& path, const QByteArray& bytes);

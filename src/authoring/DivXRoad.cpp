@@ -1,0 +1,242 @@
+#include "authoring/DivXRoad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <csignal>
+#include <sys/stat.h>
+
+#include "authoring/TempFolder.h"
+#include "common/PathHelpers.h"
+#include "platform/TextFile.h"
+
+namespace kestrava {
+
+namespace {
+
+// A run that was started without the wait: its batch may still read and write "tmp".
+qint64 detachedPid = 0;
+// A road in progress in this process (the wait lets events run).
+bool roadRunning = false;
+
+struct Running {
+  Running() { roadRunning = true; }
+  ~Running() { roadRunning = false; }
+};
+
+bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// What tells a file written by this run from one that was there before it: the muxer writes a
+// new file and renames it over the old one, so the identity or the time changes.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  off_t size = 0;
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+  }
+};
+
+FileStamp stampOf(const QString& path) {
+  FileStamp s;
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+  s.exists = true;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.modified = st.st_mtim;
+  s.size = st.st_size;
+  return s;
+}
+
+}  // namespace
+
+bool DivXRoad::anotherRunAlive() {
+  if (roadRunning) return true;
+  if (detachedPid <= 0) return false;
+  if (::kill(pid_t(detachedPid), 0) == 0) return true;
+  detachedPid = 0;
+  return false;
+}
+
+qint64 DivXRoad::detachedRunPid() { return detachedPid; }
+
+bool DivXRoad::MakeFinalDivX(bool Quiet) {
+  if (anotherRunAlive()) {
+    ui_.problem(QStringLiteral("A DivX is still being made. Wait until it is done."));
+    return false;
+  }
+  Running running;
+  if (!isFile(s_.aviFile)) {
+    ui_.message(kMsgLoadAvi, kTextLoadAvi, MsgButtons::Ok);
+    return false;
+  }
+  const QString first = s_.tabs.empty() ? QString() : s_.tabs.front().file;
+  if (!isFile(first)) {
+    if (unknownRowCount(s_.rows) == 0) {
+      ui_.message(kMsgLoadSubtitle, kTextLoadSubtitle, MsgButtons::Ok);
+      return false;
+    }
+    if (ui_.message(kMsgUnknownStreams, kTextUnknownStreams, MsgButtons::YesNo) != MsgResult::Yes) return false;
+    unknownAnswered_ = true;
+  }
+  if (!refuseUnsafePaths()) return false;
+  if (!CreateBitmaps(!s_.options.UseBmpToXSub)) return false;
+  return CreateBat(s_.options.UseBmpToXSub, Quiet);
+}
+
+bool DivXRoad::refuseUnsafePaths() {
+  QStringList paths{s_.programFolder, s_.aviFile};
+  for (const PassTab& t : s_.tabs) {
+    if (isIdxPath(t.file)) paths << t.file;
+  }
+  for (const QString& p : paths) {
+    if (!isSafePath(p)) {
+      ui_.problem(QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(p));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DivXRoad::stage(ToolKind tool, bool askWhenMissing) {
+  QString& saved = tool == ToolKind::DivXMux ? s_.options.DivXMuxPath : s_.options.bmpToxSubPath;
+  ToolSource source;
+  source.programFolder = s_.programFolder;
+  source.savedPath = &saved;
+  source.askWhenMissing = askWhenMissing;
+  source.ask = [this, tool, &saved]() { return ui_.askToolPath(tool, saved); };
+  QString error;
+  const StageResult r = stageTool(temp_, tool == ToolKind::DivXMux ? kDivXMuxExe : kBmpToXSubExe, source, &error);
+  if (r == StageResult::Failed) ui_.problem(error);
+  return r == StageResult::Staged || r == StageResult::NotNeeded;
+}
+
+bool DivXRoad::CreateBitmaps(bool DivXMuxOnly) {
+  const TempFolder folder = prepareTempFolder(s_.programFolder);
+  if (!folder.error.isEmpty()) {
+    ui_.problem(folder.error);
+    return false;
+  }
+  temp_ = folder.path;
+  if (!stage(ToolKind::DivXMux, true)) return false;
+  if (!stage(ToolKind::BmpToXSub, s_.options.UseBmpToXSub)) return false;
+
+  PassSettings settings;
+  settings.layout = DivXMuxOnly ? LinkerLayout::DivXMuxOnly : LinkerLayout::BmpToXSub;
+  settings.bitmapWidth = s_.options.UseBmpToXSub ? 720 : 640;
+  settings.videoLines = s_.videoLines;
+  settings.videoSystem = s_.videoSystem;
+  settings.forceVideoHeight = s_.options.ForceVideoHeight;
+  settings.background = s_.background;
+  const QString counter = ui_.creatingBitmapsText();
+  ui_.status(counter);
+  const PassResult pass =
+      runBitmapPass(s_.tabs, settings, temp_, [&](int row) { ui_.status(counter + QString::number(row)); });
+  ui_.status(folder.perUser ? QStringLiteral("Temporary files are in ") + temp_ : QString());
+  if (!pass.ok) {
+    ui_.problem(pass.error);
+    return false;
+  }
+  return true;
+}
+
+bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
+  const PathStyle style = PathStyle::native();
+  const QString batch = style.join(temp_, kBatchFileName);
+  if (QFileInfo::exists(batch) && !QFile::remove(batch)) {
+    ui_.problem(QStringLiteral("%1 can not be deleted.").arg(batch));
+    return false;
+  }
+  BatchPlan plan;
+  // The batch changes into the folder the road works in, which is "tmp" of the program
+  // folder unless that could not be written.
+  plan.programFolder = QFileInfo(temp_).absolutePath();
+  plan.aviFile = s_.aviFile;
+  plan.rows = s_.rows;
+  for (const PassTab& t : s_.tabs) plan.tabs.push_back(BatchTab{t.index, t.file, t.language, t.subType});
+  plan.useBmpToXSub = UseBmpToXSub;
+  plan.usePalMode1 = s_.options.UsePalMode1;
+  plan.pause = !Quiet && s_.options.ShowDos && s_.options.ShowDosPause;
+  plan.style = style;
+  for (const QString& stale : packedStreamNames(plan)) {
+    const QString path = style.join(temp_, stale);
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+      ui_.problem(QStringLiteral("%1 can not be deleted.").arg(path));
+      return false;
+    }
+  }
+  if (unknownRowCount(plan.rows) > 0 && !unknownAnswered_) {
+    if (ui_.message(kMsgUnknownStreams, kTextUnknownStreams, MsgButtons::YesNo) != MsgResult::Yes) return false;
+    unknownAnswered_ = true;
+  }
+  output_ = outputPathFor(s_.aviFile, s_.options.ReplaceDivX, style,
+                          [](const QString& p) { return QFileInfo::exists(p); });
+  plan.outputPath = output_;
+  if (!isSafePath(output_)) {
+    ui_.problem(QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(output_));
+    return false;
+  }
+  QString error;
+  if (!writeFileAtomically(batch, batchText(plan), &error)) {
+    ui_.problem(error);
+    return false;
+  }
+
+  const QString runner = findFileNoCase(s_.programFolder, kBatchRunnerName);
+  if (runner.isEmpty()) {
+    ui_.problem(QStringLiteral("The batch runner %1 is missing beside the program.").arg(kBatchRunnerName));
+    return false;
+  }
+  const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+  const BatchLaunch launch =
+      batchLaunchFor(consoleWindowStyle(s_.options.ShowDos, s_.options.ShowDosCombo), runner, batch, xterm);
+  if (!Quiet && !s_.options.WaitToEndDos) {
+    qint64 pid = 0;
+    if (!QProcess::startDetached(launch.program, launch.arguments, launch.workingDirectory, &pid)) {
+      ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
+      return false;
+    }
+    detachedPid = pid;
+    return false;
+  }
+
+  const FileStamp before = stampOf(output_);
+  const WaitOutcome outcome = ui_.runAndWait(launch);
+  if (outcome == WaitOutcome::NotStarted) {
+    ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
+    return false;
+  }
+  const FileStamp after = stampOf(output_);
+  const bool made = after.exists && !(after == before);
+  if (!Quiet) {
+    if (made) {
+      ui_.message(kMsgFinished, kTextFinished, MsgButtons::Ok);
+    } else {
+      ui_.message(kMsgFailed, kTextFailed, MsgButtons::Ok);
+    }
+    if (made && s_.options.RunDivX) ui_.openOutput(output_);
+  }
+  const RoadOptions& o = s_.options;
+  const QStringList left = cleanTempFolder(temp_, Quiet || o.deleteTemp, o.deleteBmp, o.deleteOther);
+  if (!left.isEmpty()) ui_.status(QStringLiteral("%1 can not be deleted.").arg(left.front()));
+  return made;
+}
+
+WaitOutcome runBatchBlocking(const BatchLaunch& launch) {
+  QProcess p;
+  p.setWorkingDirectory(launch.workingDirectory);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(launch.program, launch.arguments);
+  if (!p.waitForStarted(-1)) return WaitOutcome::NotStarted;
+  p.waitForFinished(-1);
+  return WaitOutcome::Finished;
+}
+
+}  // namespace kestrava

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "authoring/BatchFile.h"
+#include "authoring/BatchLaunch.h"
+#include "authoring/BitmapPass.h"
+#include "platform/UiService.h"
+
+namespace kestrava {
+
+// The options the road reads, copied when it starts.
+struct RoadOptions {
+  bool UseBmpToXSub = true;
+  bool UsePalMode1 = false;
+  bool ReplaceDivX = false;
+  bool ShowDos = true;
+  bool ShowDosPause = true;
+  bool WaitToEndDos = true;
+  std::int32_t ShowDosCombo = 0;
+  bool RunDivX = false;
+  bool deleteTemp = true;
+  bool deleteBmp = false;
+  bool deleteOther = false;
+  std::int32_t ForceVideoHeight = 0;
+  QString DivXMuxPath;
+  QString bmpToxSubPath;
+};
+
+// Everything the road needs, taken from the tab records, the stream panel and the options
+// before it starts; nothing of a window is read afterwards.
+struct RoadSnapshot {
+  QString programFolder;
+  QString aviFile;
+  std::int32_t videoLines = 576;
+  QString videoSystem = QStringLiteral("PAL");
+  OleColor background = 16711680;
+  std::vector<PassTab> tabs;  // every tab in tab order, empty ones included
+  std::vector<PanelRow> rows;
+  RoadOptions options;
+};
+
+enum class ToolKind { DivXMux, BmpToXSub };
+
+enum class WaitOutcome { Finished, Cancelled, NotStarted };
+
+// What the road asks of the window: the questions and messages (looked up in the language
+// file by number with the English text as default), the tool-path dialogs, the status line,
+// the wait for the batch, and opening the output.
+class RoadUi {
+ public:
+  virtual ~RoadUi() = default;
+  virtual MsgResult message(int number, const QString& english, MsgButtons buttons) = 0;
+  // A failing file operation or a refused path: the road's own text, not from a language file.
+  virtual void problem(const QString& text) = 0;
+  // Shows the tool's path dialog; false when it was cancelled. On OK the window has stored
+  // the path (variable and settings file) and `path` holds it.
+  virtual bool askToolPath(ToolKind tool, QString& path) = 0;
+  virtual void status(const QString& text) = 0;
+  // The caption of the hidden label the status counter starts with: "Creating Bitmaps... ".
+  virtual QString creatingBitmapsText() = 0;
+  // Runs the batch and waits for it; the window shows a modal wait whose Cancel ends it.
+  virtual WaitOutcome runAndWait(const BatchLaunch& launch) = 0;
+  virtual void openOutput(const QString& path) = 0;
+};
+
+// The road's messages, by number, with their English texts.
+inline constexpr int kMsgLoadAvi = 3;
+inline constexpr int kMsgLoadSubtitle = 4;
+inline constexpr int kMsgFinished = 8;
+inline constexpr int kMsgUnknownStreams = 10;
+inline constexpr int kMsgFailed = 12;
+inline const QString kTextLoadAvi = QStringLiteral("Load a valid avi file");
+inline const QString kTextLoadSubtitle = QStringLiteral("Load a subtitle file");
+inline const QString kTextFinished = QStringLiteral("Creation Finished!");
+inline const QString kTextUnknownStreams =
+    QStringLiteral("There are unknown streams at loaded avi file. You want to remove them?");
+inline const QString kTextFailed = QStringLiteral("Creation failed");
+
+// One run of "Create DivX". The stages are public so tests can run them on their own.
+class DivXRoad {
+ public:
+  DivXRoad(RoadSnapshot snapshot, RoadUi& ui) : s_(std::move(snapshot)), ui_(ui) {}
+
+  // The whole road. True only when the output was written by this run's batch.
+  bool MakeFinalDivX(bool Quiet);
+  // Staging, bitmap pass and linker files; false when a tool-path dialog was cancelled or a
+  // file could not be written.
+  bool CreateBitmaps(bool DivXMuxOnly);
+  // The batch file, its run, the report and the clean-up.
+  bool CreateBat(bool UseBmpToXSub, bool Quiet);
+
+  // The output path of the last CreateBat ("" before).
+  const QString& outputPath() const { return output_; }
+  const QString& tempFolder() const { return temp_; }
+  // Whether another run's batch may still be running (a run that was not awaited).
+  static bool anotherRunAlive();
+  // The process of that run (0 when none), for whoever must end it.
+  static qint64 detachedRunPid();
+
+ private:
+  bool refuseUnsafePaths();
+  bool stage(ToolKind tool, bool askWhenMissing);
+
+  RoadSnapshot s_;
+  RoadUi& ui_;
+  QString temp_;
+  QString output_;
+  bool unknownAnswered_ = false;  // the question is asked once per run, Yes carried on
+};
+
+// A plain wait for the batch with no window (QProcess, no shell): for quiet runs and tests.
+WaitOutcome runBatchBlocking(const BatchLaunch& launch);
+
+}  // namespace kestrava

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <csignal>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+
+#include "TestSupport.h"
+#include "ToolFixtures.h"
+#include "authoring/DivXRoad.h"
+#include "authoring/StreamRows.h"
+
+using namespace kestrava;
+using test::TempProgramFolder;
+
+namespace {
+
+// Answers the road from queues and records what it was asked, as the window would show it.
+class RecordingUi : public RoadUi {
+ public:
+  MsgResult message(int number, const QString&, MsgButtons buttons) override {
+    numbers.push_back(number);
+    if (buttons == MsgButtons::YesNo && !answers.empty()) {
+      const MsgResult a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+  }
+  void problem(const QString& text) override { problems << text; }
+  bool askToolPath(ToolKind tool, QString&) override {
+    asked.push_back(tool);
+    return false;
+  }
+  void status(const QString& text) override { statuses << text; }
+  QString creatingBitmapsText() override { return "Creating Bitmaps... "; }
+  WaitOutcome runAndWait(const BatchLaunch& launch) override {
+    launches.push_back(launch);
+    return runBatchBlocking(launch);
+  }
+  void openOutput(const QString& path) override { opened << path; }
+
+  std::deque<MsgResult> answers;
+  std::vector<int> numbers;
+  QStringList problems, statuses, opened;
+  std::vector<ToolKind> asked;
+  std::vector<BatchLaunch> launches;
+};
+
+PassTab tab(int index, const QString& file, const QString& language) {
+  PassTab t;
+  t.index = index;
+  t.file = file;
+  t.language = language;
+  t.font.Name = "Arial";
+  t.font.Size = 20;
+  t.rows = {{"00:00:00,500", "00:00:01,400", "First line", ""},
+            {"00:00:01,600", "00:00:02,500", "Two\r\n<i>lines</i>", "|60l"}};
+  if (index == 1) t.rows.front().text = "Premi\xc3\xa8re";
+  return t;
+}
+
+// A program folder with the tools, a film folder whose name holds blanks, the AVI and two
+// SubRip files beside it.
+struct RoadSetup {
+  TempProgramFolder program;
+  TempProgramFolder films;
+  QString avi;
+  RoadSnapshot snapshot;
+
+  explicit RoadSetup(bool tools = true) {
+    if (tools) test::installProgramTools(program.path());
+    QDir().mkpath(films.file("My Films"));
+    test::AviFixture f;
+    f.seconds = 3;
+    f.extraArgs = {"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
+    QString error;
+    const auto made = test::makeAvi(films.file("My Films/film.avi"), f, &error);
+    EXPECT_TRUE(made) << error.toStdString();
+    avi = made.value_or(QString());
+    snapshot.programFolder = program.path();
+    snapshot.aviFile = avi;
+    snapshot.tabs = {tab(0, films.write("My Films/film.srt", "1\n"), "en ENGLISH"),
+                     tab(1, films.write("My Films/film.fr.srt", "1\n"), "fr FRENCH")};
+    const avi::HeaderResult h = avi::readAviHeader(avi);
+    if (h.header) {
+      for (const StreamRow& r : streamRows(*h.header, "PAL").rows) snapshot.rows.push_back({r.kind, r.column2()});
+    }
+    snapshot.options.ShowDos = false;
+  }
+  QString output() const { return films.file("My Films/film.divx"); }
+};
+
+QStringList regularFiles(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  return names;
+}
+
+}  // namespace
+
+TEST(DivXRoad, MakesTheDivXBesideTheAviWithTwoXsubStreams) {
+  RoadSetup s;
+  s.snapshot.options.deleteTemp = false;  // the bitmaps stay to compare with
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  ASSERT_TRUE(road.MakeFinalDivX(false)) << ui.problems.join("; ").toStdString();
+  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFinished});
+  EXPECT_TRUE(ui.problems.isEmpty());
+  EXPECT_EQ(road.outputPath(), s.output());
+  EXPECT_TRUE(ui.statuses.contains("Creating Bitmaps... 2"));
+  EXPECT_EQ(ui.statuses.back(), "");
+  ASSERT_EQ(ui.launches.size(), 1u);
+  EXPECT_FALSE(ui.launches[0].visible);
+
+  const QJsonArray streams = test::probeStreams(s.output());
+  ASSERT_EQ(streams.size(), 4);
+  EXPECT_EQ(streams[0].toObject()["codec_type"].toString(), "video");
+  EXPECT_EQ(streams[1].toObject()["codec_type"].toString(), "audio");
+  for (int i : {2, 3}) {
+    EXPECT_EQ(streams[i].toObject()["codec_name"].toString(), "xsub") << i;
+  }
+  EXPECT_EQ(streams[2].toObject()["tags"].toObject()["title"].toString(), "Subtitle - en;02");
+  EXPECT_EQ(streams[3].toObject()["tags"].toObject()["title"].toString(), "Subtitle - fr;02");
+  EXPECT_EQ(test::frameMd5(s.avi, {"0:v"}), test::frameMd5(s.output(), {"0:v"}));
+  EXPECT_EQ(test::frameMd5(s.avi, {"0:a"}), test::frameMd5(s.output(), {"0:a"}));
+  const QString tmp = s.program.file("tmp");
+  EXPECT_EQ(test::compareWithLinkerFile(s.output(), 2, tmp + "/linkerfile0.txt", 720, 576), "");
+  EXPECT_EQ(test::compareWithLinkerFile(s.output(), 3, tmp + "/linkerfile1.txt", 720, 576), "");
+}
+
+TEST(DivXRoad, CleanUpFollowsTheOptions) {
+  struct Case {
+    bool all, bitmaps, others, quiet;
+    bool bmpLeft, otherLeft;
+  };
+  const Case cases[] = {{true, false, false, false, false, false},
+                        {false, true, false, false, false, true},
+                        {false, false, true, false, true, false},
+                        {false, false, false, true, false, false}};
+  RoadSetup s;
+  for (const Case& c : cases) {
+    s.snapshot.options.deleteTemp = c.all;
+    s.snapshot.options.deleteBmp = c.bitmaps;
+    s.snapshot.options.deleteOther = c.others;
+    s.snapshot.options.ReplaceDivX = true;
+    RecordingUi ui;
+    DivXRoad road(s.snapshot, ui);
+    ASSERT_TRUE(road.MakeFinalDivX(c.quiet)) << ui.problems.join("; ").toStdString();
+    EXPECT_EQ(ui.numbers.size(), c.quiet ? 0u : 1u);
+    const QStringList left = regularFiles(s.program.file("tmp"));
+    EXPECT_EQ(!left.filter(".bmp").isEmpty(), c.bmpLeft) << left.join(",").toStdString();
+    EXPECT_EQ(left.contains("divxmux.bat"), c.otherLeft) << left.join(",").toStdString();
+    EXPECT_EQ(left.contains("DivXMux.exe"), c.otherLeft);
+  }
+}
+
+TEST(DivXRoad, MessagesThreeAndFourEndTheRoadWithNothingWritten) {
+  RoadSetup s;
+  struct Case {
+    QString avi;
+    QString firstTab;
+    int message;
+  };
+  const Case cases[] = {{"", s.snapshot.tabs[0].file, kMsgLoadAvi},
+                        {s.films.file("gone.avi"), s.snapshot.tabs[0].file, kMsgLoadAvi},
+                        {s.avi, "", kMsgLoadSubtitle},
+                        {s.avi, s.films.file("gone.srt"), kMsgLoadSubtitle}};
+  for (const Case& c : cases) {
+    RoadSnapshot snap = s.snapshot;
+    snap.aviFile = c.avi;
+    snap.tabs[0].file = c.firstTab;
+    RecordingUi ui;
+    DivXRoad road(snap, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    EXPECT_EQ(ui.numbers, std::vector<int>{c.message});
+    EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp")));
+  }
+}
+
+TEST(DivXRoad, UnknownStreamsAreAskedOnceAndNoWritesNothing) {
+  RoadSetup s;
+  s.snapshot.rows.push_back({"Unknown", "\r\nNotes"});
+  {
+    RecordingUi ui;
+    ui.answers = {MsgResult::No};
+    DivXRoad road(s.snapshot, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    EXPECT_EQ(ui.numbers, std::vector<int>{kMsgUnknownStreams});
+    EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp/divxmux.bat")));
+    EXPECT_TRUE(ui.launches.empty());
+    EXPECT_FALSE(QFileInfo::exists(s.output()));
+  }
+  {
+    // No subtitle in the first tab: the checks ask, and the batch stage does not ask again.
+    RoadSnapshot snap = s.snapshot;
+    snap.tabs[0].file.clear();
+    RecordingUi ui;
+    DivXRoad road(snap, ui);
+    EXPECT_TRUE(road.MakeFinalDivX(false)) << ui.problems.join("; ").toStdString();
+    EXPECT_EQ(ui.numbers, (std::vector<int>{kMsgUnknownStreams, kMsgFinished}));
+    EXPECT_EQ(test::probeStreams(s.output()).size(), 3);
+  }
+}
+
+TEST(DivXRoad, CancelledToolPathDialogEndsSilently) {
+  RoadSetup s(false);
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  EXPECT_FALSE(road.MakeFinalDivX(false));
+  EXPECT_EQ(ui.asked, std::vector<ToolKind>{ToolKind::DivXMux});
+  EXPECT_TRUE(ui.numbers.empty());
+  EXPECT_TRUE(ui.problems.isEmpty());
+  EXPECT_TRUE(QDir(s.program.file("tmp")).entryList(QDir::Files).isEmpty());
+}
+
+TEST(DivXRoad, AnOutputThatWasThereBeforeAFailedRunIsNoSuccess) {
+  RoadSetup s;
+  s.snapshot.options.ReplaceDivX = true;
+  const QString broken = s.films.write("My Films/broken.avi", "RIFF....AVI not really");
+  s.films.write("My Films/broken.divx", "an older output");
+  s.snapshot.aviFile = broken;
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  EXPECT_FALSE(road.MakeFinalDivX(false));
+  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+  EXPECT_TRUE(ui.opened.isEmpty());
+}
+
+TEST(DivXRoad, PathsThatCouldChangeTheBatchAreRefused) {
+  RoadSetup s;
+  const QString odd = s.films.file("My Films/say \"hi\".avi");
+  ASSERT_TRUE(QFile::copy(s.avi, odd));
+  s.snapshot.aviFile = odd;
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  EXPECT_FALSE(road.MakeFinalDivX(false));
+  ASSERT_EQ(ui.problems.size(), 1);
+  EXPECT_TRUE(ui.problems[0].contains("double quote"));
+  EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp")));
+}
+
+TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
+  RoadSetup s;
+  // A runner that takes its time, so the first run is surely still alive.
+  const QString runner = s.program.file("kestrava-batch");
+  QFile::remove(runner);
+  s.program.write("kestrava-batch", "#!/bin/sh\nexec sleep 30\n");
+  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.snapshot.options.WaitToEndDos = false;
+  RecordingUi first;
+  EXPECT_FALSE(DivXRoad(s.snapshot, first).MakeFinalDivX(false));
+  EXPECT_TRUE(first.numbers.empty());
+  EXPECT_TRUE(first.problems.isEmpty()) << first.problems.join("; ").toStdString();
+  ASSERT_GT(DivXRoad::detachedRunPid(), 0);
+  EXPECT_TRUE(DivXRoad::anotherRunAlive());
+  RecordingUi second;
+  EXPECT_FALSE(DivXRoad(s.snapshot, second).MakeFinalDivX(false));
+  EXPECT_EQ(second.problems.size(), 1);
+  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGTERM);
+}
