@@ -340,6 +340,26 @@ TEST_F(LanguageEditorTest, SaveCreatesPrivateAsTheFirstSection) {
   EXPECT_EQ(editor.Tree2.findSection("Private"), 0);
 }
 
+TEST_F(LanguageEditorTest, PrivateElsewhereThanFirstIsShownAndShowsWhatSaveWrote) {
+  folder.write(kGerman, languageXml({{"Form3_Design", "Form3", "P"}, {"Private", "Creator", "Hans"}}));
+  open();
+  chooseNew(kGerman);
+  // Only a first "Private" is read and hidden.
+  EXPECT_EQ(editor.txtCreator, "");
+  const int section = editor.Tree2.findSection("Private");
+  ASSERT_NE(section, 0);
+  editor.txtCreator = "Grete";
+  editor.Command1_Click();
+  EXPECT_EQ(editor.Tree2.node(editor.Tree2.findItem("Private", "Creator")).text(), "Creator = Grete");
+  EXPECT_EQ(editor.Tree2.node(editor.Tree2.findItem("Private", "ProgramVersion")).text(),
+            "ProgramVersion = 3.5.0");
+  EXPECT_EQ(editor.Tree2.children(section).size(), 2u);
+  LanguageDocument saved;
+  ASSERT_TRUE(saved.load(folder.file(kGerman)));
+  EXPECT_STREQ(saved.xml().document_element().first_child().name(), "Form3_Design");
+  EXPECT_EQ(saved.text(u"Private", u"Creator"), QString("Grete"));
+}
+
 TEST_F(LanguageEditorTest, SaveWithoutNewFileAsksForOne) {
   open();
   editor.Command1_Click();
