@@ -145,8 +145,14 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
 
   show();
   EnableSaveEdit(false, false);
-  const QString text = Text1->text().trimmed();
-  if (!text.isEmpty() && !QFileInfo(text).isFile()) Text1->clear();
+  const QString text = Text1->text();
+  if (!text.trimmed().isEmpty()) {
+    if (QFileInfo(text).isFile()) {
+      LoadFileToList(text, false);
+    } else {
+      Text1->clear();
+    }
+  }
   SettingsFile file;
   if (file.readBool(keys::ShowWelcome)) {
     frmWelcome welcome(this);
