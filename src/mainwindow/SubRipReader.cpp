@@ -11,14 +11,6 @@ namespace {
 const QString kTimeArrow = QStringLiteral("-->");
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// Only blanks count as spaces here: a tab is text.
-QStringView trimSpaces(QStringView text) {
-  qsizetype begin = 0, end = text.size();
-  while (begin < end && text[begin] == u' ') ++begin;
-  while (end > begin && text[end - 1] == u' ') --end;
-  return text.mid(begin, end - begin);
-}
-
 std::optional<int> clockField(QStringView field, int highest) {
   if (field.isEmpty() || field.size() > 9) return std::nullopt;
   int value = 0;
@@ -42,6 +34,13 @@ std::optional<int> timeOfDay(QStringView text) {
 }
 
 }  // namespace
+
+QStringView trimSpaces(QStringView text) {
+  qsizetype begin = 0, end = text.size();
+  while (begin < end && text[begin] == u' ') ++begin;
+  while (end > begin && text[end - 1] == u' ') --end;
+  return text.mid(begin, end - begin);
+}
 
 std::optional<double> timeValue(QStringView part) {
   const qsizetype comma = part.indexOf(u',');

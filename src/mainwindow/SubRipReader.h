@@ -32,6 +32,10 @@ SubRipRead readSubRip(const QByteArray& bytes);
 // (",5" 0.5, ",05" 0.05, ",1234" 0.1234). No comma, or no time of day before it: none.
 std::optional<double> timeValue(QStringView part);
 
+// The text without blanks at either end. Only " " counts: a tab is text, so a line of tabs is
+// no blank line, and a name of tabs no blank name.
+QStringView trimSpaces(QStringView text);
+
 // "01:02:03,500": two-digit hours, minutes and seconds and three-digit milliseconds. The time is
 // rounded to whole milliseconds before it is split, so 59.9996 s gives 00:01:00,000.
 QString timeText(double seconds);

@@ -313,6 +313,8 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // The controls that show a tab's record: its colour labels, its font label, its lists' font
   // and its lists' rows.
   void showTabColors(int tab);
+  // The font description on Text3, as its inside tooltip and as the "font" button's tooltip.
+  void showFontDescription(const FontDescription& font);
   void showTabFont(int tab);
   void showListFont(int tab);
   void showRows(int tab);

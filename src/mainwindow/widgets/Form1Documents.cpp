@@ -37,13 +37,6 @@ bool fileExists(const QString& path) {
   return info.isFile() && !info.isHidden();
 }
 
-QString trimmedSpaces(const QString& text) {
-  qsizetype begin = 0, end = text.size();
-  while (begin < end && text[begin] == u' ') ++begin;
-  while (end > begin && text[end - 1] == u' ') --end;
-  return text.mid(begin, end - begin);
-}
-
 std::optional<QByteArray> readSubtitleFile(const QString& path) {
   QFile file(path);
   if (file.size() > kMaxSubtitleFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -55,7 +48,7 @@ std::optional<QByteArray> readSubtitleFile(const QString& path) {
 }  // namespace
 
 bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
-  if (trimmedSpaces(FileName).isEmpty() || !fileExists(FileName)) return false;
+  if (trimSpaces(FileName).isEmpty() || !fileExists(FileName)) return false;
   SetDibProp(false, Subtitles.CurIdx, 2);
   Text1->setText(FileName);
   SubtitleTab& tab = Subtitles.active();
@@ -96,7 +89,7 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
     if (fileExists(avi)) OpenAnAviFile(avi, true, false);
     const QString folder = ProgramOptions.LoadAviAutoFolderText;
     if (AviFile.isEmpty() && ProgramOptions.LoadAviAutoFolder && QFileInfo(folder).isDir() &&
-        !trimmedSpaces(folder).isEmpty()) {
+        !trimSpaces(folder).isEmpty()) {
       avi = joinPath(folder, baseName + QStringLiteral(".avi"));
       if (fileExists(avi)) OpenAnAviFile(avi, true, false);
     }
@@ -129,7 +122,7 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
     lblStatus2->setText(QString());
   } else {
     const QString script = ProgramOptions.BatchToRun;
-    if (!trimmedSpaces(script).isEmpty() && fileExists(script)) RunBatch(script);
+    if (!trimSpaces(script).isEmpty() && fileExists(script)) RunBatch(script);
     lblStatus2->setText(outsideCountText());
   }
   lblStatus2_Change();

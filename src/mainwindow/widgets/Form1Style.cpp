@@ -5,7 +5,6 @@
 #include "common/NumberText.h"
 #include "common/widgets/CdlgEx.h"
 #include "common/widgets/LabelEx.h"
-#include "lang/widgets/PlainToolTip.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 
@@ -58,13 +57,7 @@ void Form1::lblFont_Click() {
   font.Charset = dialog.FontCharset();
   showTabFont(t);
   lblFont[t]->setText(font.Name);
-
-  const QString description = fontDescription(font.Name, font.Size, font.Bold, font.Italic);
-  Text3->setCaption(description);
-  // The font's name is shown as it is written, never as markup.
-  const QString tooltip = toolTipFromPlain(description);
-  Text3->setTooltipTextInside(tooltip);
-  toolbarButton(Toolbar1, "font")->setToolTip(tooltip);
+  showFontDescription(font);
 
   SetDibProp(true, t, 2);
   ReCheckSrt();

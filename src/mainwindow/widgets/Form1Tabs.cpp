@@ -208,13 +208,7 @@ void Form1::LoadCorrectValues(std::optional<int> Index) {
     break;
   }
 
-  const FontDescription& font = Subtitles.tab(i).style.Font;
-  const QString description = fontDescription(font.Name, font.Size, font.Bold, font.Italic);
-  Text3->setCaption(description);
-  // The font's name comes from the settings file: shown as it is written, never as markup.
-  const QString tooltip = toolTipFromPlain(description);
-  Text3->setTooltipTextInside(tooltip);
-  toolbarButton(Toolbar1, "font")->setToolTip(tooltip);
+  showFontDescription(Subtitles.tab(i).style.Font);
 
   if (Subtitles.VertPos(i) > Slider1->maximum()) Slider1->setMaximum(Subtitles.VertPos(i));
   setValueRunningHandler(Slider1, Subtitles.VertPos(i), [this] { Slider1_Change(); });
@@ -275,6 +269,16 @@ void Form1::showTabColors(int tab) {
   setShownColor(lblColor1[tab], QPalette::Window, entryColor(colors[1]));
   setShownColor(lblColorOutline[tab], QPalette::Window, entryColor(colors[2]));
   setShownColor(lblShadowColor[tab], QPalette::Window, entryColor(colors[3]));
+}
+
+void Form1::showFontDescription(const FontDescription& font) {
+  const QString description = fontDescription(font.Name, font.Size, font.Bold, font.Italic);
+  Text3->setCaption(description);
+  // The font's name comes from the settings file or the font dialog: shown as it is written,
+  // never as markup.
+  const QString tooltip = toolTipFromPlain(description);
+  Text3->setTooltipTextInside(tooltip);
+  toolbarButton(Toolbar1, "font")->setToolTip(tooltip);
 }
 
 void Form1::showTabFont(int tab) { lblFont[tab]->setFont(shownFont(Subtitles.tab(tab).style.Font, lblFont[tab]->font())); }
