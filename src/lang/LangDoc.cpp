@@ -20,20 +20,46 @@ bool isValidUtf8(const QByteArray& bytes) {
   return !utf8.hasError();
 }
 
+// No language file nests deeper than its sections' texts; one that does is refused before
+// anything walks it (a file of a few megabytes can nest elements by the hundred thousand).
+constexpr int kMaxElementDepth = 64;
+
 // pugixml is more lenient than the XML standard in two ways that change which text a reader
 // finds: it accepts an element with two attributes of one name, and more than one element at
 // the top. Such a file is not well-formed, so it loads as an empty document.
-bool hasDuplicateAttributes(const pugi::xml_node& node) {
+bool hasDuplicateAttributes(const pugi::xml_node& element) {
   QSet<QByteArray> names;
-  for (const pugi::xml_attribute& attribute : node.attributes()) {
+  for (const pugi::xml_attribute& attribute : element.attributes()) {
     const QByteArray name(attribute.name());
     if (names.contains(name)) return true;
     names.insert(name);
   }
-  for (const pugi::xml_node& child : node.children()) {
-    if (child.type() == pugi::node_element && hasDuplicateAttributes(child)) return true;
-  }
   return false;
+}
+
+// Walks the elements under the root in document order without recursion, so that no nesting
+// can exhaust the stack. The root element is level 1.
+bool isSoundTree(const pugi::xml_node& root) {
+  pugi::xml_node node = root;
+  int depth = 1;
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      if (depth > kMaxElementDepth || hasDuplicateAttributes(node)) return false;
+      if (pugi::xml_node child = node.first_child()) {
+        node = child;
+        ++depth;
+        continue;
+      }
+    }
+    // Next sibling, or the sibling of the nearest ancestor that has one, never above the root.
+    while (node != root && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    if (node == root) break;
+    node = node.next_sibling();
+  }
+  return true;
 }
 
 bool isWellFormed(const pugi::xml_document& doc) {
@@ -41,7 +67,7 @@ bool isWellFormed(const pugi::xml_document& doc) {
   for (const pugi::xml_node& child : doc.children()) {
     if (child.type() == pugi::node_element) ++elements;
   }
-  return elements == 1 && !hasDuplicateAttributes(doc.document_element());
+  return elements == 1 && isSoundTree(doc.document_element());
 }
 
 }  // namespace

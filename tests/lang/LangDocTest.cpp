@@ -50,6 +50,16 @@ TEST_F(LangTest, OnlyElementsAreSections) {
   EXPECT_EQ(doc.text(u"Form3_Design", u"Form3"), QString("element"));
 }
 
+// Elements nested `levels` deep, the root counted as the first, a text in the innermost.
+QByteArray nestedXml(int levels) {
+  QByteArray xml;
+  for (int i = 0; i < levels; ++i) xml += "<e>";
+  xml.chop(1);
+  xml += " Form3=\"deep\">";
+  for (int i = 0; i < levels; ++i) xml += "</e>";
+  return xml;
+}
+
 TEST_F(LangTest, BrokenOrMissingFileLeavesTheDocumentWithoutRoot) {
   struct Case {
     const char* what;
@@ -62,6 +72,10 @@ TEST_F(LangTest, BrokenOrMissingFileLeavesTheDocumentWithoutRoot) {
       {"two root elements", "<L><Form3_Design Form3=\"x\"/></L><L/>"},
       {"no element at all", "<?xml version=\"1.0\"?>"},
       {"empty file", ""},
+      {"a duplicate deep inside", "<L><S k=\"v\"><T><U a=\"1\" a=\"2\"/></T></S></L>"},
+      {"nested deeper than 64 levels", nestedXml(65)},
+      // Deep enough to exhaust the stack of a walk that recurses.
+      {"50,000 nested elements", nestedXml(50000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,6 +90,12 @@ TEST_F(LangTest, BrokenOrMissingFileLeavesTheDocumentWithoutRoot) {
   LanguageDocument doc;
   ASSERT_TRUE(doc.loadBytes("<L><S k=\"v\"/></L>"));
   EXPECT_FALSE(doc.load(folder.file("missing.xml")));
+  EXPECT_FALSE(doc.hasRoot());
+  // 64 levels are still a language file: the walk goes on past the deepest branch.
+  ASSERT_TRUE(doc.loadBytes(nestedXml(64)));
+  ASSERT_TRUE(doc.loadBytes("<L><S k=\"v\">" + nestedXml(62) + "</S><T k=\"w\"/></L>"));
+  EXPECT_EQ(doc.text(u"T", u"k"), QString("w"));
+  EXPECT_FALSE(doc.loadBytes("<L><S k=\"v\">" + nestedXml(62) + "</S><T k=\"w\" k=\"x\"/></L>"));
   EXPECT_FALSE(doc.hasRoot());
 }
 
