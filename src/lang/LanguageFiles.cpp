@@ -9,9 +9,15 @@
 namespace kestrava {
 namespace {
 
+// Language files are named by hand and come from Windows, where case does not tell names
+// apart: "german.kestrava.exe.xml" is the file of "German". A name spelt exactly wins.
 std::optional<QString> existingFile(const QString& name) {
-  const QString path = QDir(programFolder()).filePath(name);
+  const QDir folder(programFolder());
+  const QString path = folder.filePath(name);
   if (QFileInfo(path).isFile()) return path;
+  for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (file.fileName().compare(name, Qt::CaseInsensitive) == 0) return file.filePath();
+  }
   return std::nullopt;
 }
 
@@ -56,7 +62,7 @@ QStringList languageFileNames() {
           .entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& file : files) {
     const QString name = file.fileName();
-    if (name.size() > suffix.size() && name.endsWith(suffix)) names.append(name);
+    if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseInsensitive)) names.append(name);
   }
   return names;
 }

@@ -57,7 +57,6 @@ TEST_F(LangTest, NoFileForTheLanguageChangesNothing) {
 
   EXPECT_FALSE(loadLanguage("Spanish.Kestrava.exe"));
   EXPECT_FALSE(loadLanguage("French.Kestrava.exe"));
-  EXPECT_FALSE(loadLanguage("german.Kestrava.exe"));
   EXPECT_EQ(LangFile, "German.Kestrava.exe");
   EXPECT_EQ(loadedCaption(), QString("German"));
 }
@@ -133,7 +132,34 @@ TEST_F(LangTest, LanguageMenuNamesComeFromTheFileNames) {
         "Dutch.Kestrava.exe.xml.bak", "Polish.Kestrava.exe.xml.New"}) {
     folder.write(name, fileWithCaption("x"));
   }
-  EXPECT_EQ(languageNames(), QStringList({"English", "Greek", "pt.br"}));
+  EXPECT_EQ(languageNames(), QStringList({"English", "German", "Greek", "pt.br"}));
+}
+
+TEST_F(LangTest, LanguageFilesAreListedAndLoadedWithoutRegardToCase) {
+  test::TempProgramFolder folder;
+  folder.write("german.kestrava.exe.xml", fileWithCaption("german"));
+  folder.write("FRENCH.KESTRAVA.EXE.XML", fileWithCaption("French xml"));
+  folder.write("French.Kestrava.exe.XML.new", fileWithCaption("French New"));
+  folder.write("english.Kestrava.exe.xml", fileWithCaption("english"));
+  folder.write("English.Kestrava.exe.xml", fileWithCaption("English"));
+  QStringList names = languageNames();
+  names.sort(Qt::CaseSensitive);
+  EXPECT_EQ(names, QStringList({"English", "FRENCH", "english", "german"}));
+
+  // The menu entry "german" names "german.Kestrava.exe".
+  ASSERT_TRUE(loadLanguage(langBaseName("german")));
+  EXPECT_EQ(LangFile, "german.Kestrava.exe");
+  EXPECT_EQ(loadedCaption(), QString("german"));
+  ASSERT_TRUE(loadLanguage("German.Kestrava.exe"));
+  EXPECT_EQ(loadedCaption(), QString("german"));
+  // The ".New" file is preferred whatever its case.
+  ASSERT_TRUE(loadLanguage("French.Kestrava.exe"));
+  EXPECT_EQ(loadedCaption(), QString("French New"));
+  // A name spelt exactly as asked wins over one that differs only in case.
+  ASSERT_TRUE(loadLanguage("English.Kestrava.exe"));
+  EXPECT_EQ(loadedCaption(), QString("English"));
+  ASSERT_TRUE(loadLanguage("english.Kestrava.exe"));
+  EXPECT_EQ(loadedCaption(), QString("english"));
 }
 
 }  // namespace

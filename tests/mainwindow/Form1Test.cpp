@@ -95,6 +95,23 @@ TEST_F(Form1Test, SwitchingTheLanguageTranslatesTheWindow) {
   EXPECT_EQ(form->mnuFile->title(), "Datei");
 }
 
+// A language file named in other case is listed, chosen and remembered like any other.
+TEST_F(Form1Test, LanguageFileInOtherCaseGetsAMenuEntry) {
+  folder.write("german.kestrava.exe.xml", languageFile("Bernd", "3.4.1", "Datei", "Untertitel"));
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  ASSERT_EQ(f.mnuLangDef.size(), 2u);
+  EXPECT_EQ(f.mnuLangDef[1]->text(), "german");
+  f.mnuLangDef[1]->trigger();
+  EXPECT_TRUE(f.mnuLangDef[1]->isChecked());
+  EXPECT_EQ(f.mnuFile->title(), "Datei");
+  closeForm();
+  EXPECT_EQ(setting("Lang"), "german");
+  Form1& again = start();
+  EXPECT_TRUE(again.mnuLangDef[1]->isChecked());
+  EXPECT_EQ(again.mnuFile->title(), "Datei");
+}
+
 TEST_F(Form1Test, BatchMenuListsTheScripts) {
   putSetting("ShowWelcome", "0");
   {
