@@ -23,6 +23,18 @@ bool validBitCount(std::int32_t bpp) {
   return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
+// The bytes of a bitmap's pixels, or 0 when a row or the whole image would not fit the 32-bit
+// sizes the header and every caller count in. Sizes come from files and frames, so this is
+// checked before anything is allocated or read.
+std::int64_t imageBytes(std::int32_t width, std::int32_t rows, std::int32_t bpp) {
+  if (width <= 0 || rows <= 0) return 0;
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+  const std::int64_t stride = gdi::strideFor(width, bpp);
+  if (stride <= 0 || stride > kLimit) return 0;
+  const std::int64_t size = stride * rows;
+  return size > kLimit ? 0 : size;
+}
+
 // Colour-table entries of a bitmap of that many bits per pixel: 2^bits up to 8 bits, else none.
 std::uint32_t tableEntries(std::int32_t bpp) { return bpp <= 8 ? (1u << bpp) : 0u; }
 
@@ -96,10 +108,9 @@ gdi::PixelSurface cDIB::surface() const {
 
 bool cDIB::Create(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
   Destroy();
-  if (width <= 0 || height <= 0 || !validBitCount(bitsPerPixel)) return false;
-  const std::int64_t stride = gdi::strideFor(width, bitsPerPixel);
-  const std::int64_t size = stride * height;
-  if (stride <= 0 || size > std::numeric_limits<std::int32_t>::max()) return false;
+  if (!validBitCount(bitsPerPixel)) return false;
+  const std::int64_t size = imageBytes(width, height, bitsPerPixel);
+  if (size == 0) return false;
   try {
     pixels_.assign(static_cast<std::size_t>(size), 0);
     colorTable_.assign(tableEntries(bitsPerPixel), RgbQuad{});
@@ -142,7 +153,8 @@ std::uint8_t* cDIB::lpBits() const {
 }
 
 std::int32_t cDIB::BytesPerScanLine() const {
-  return gdi::strideFor(header_.biWidth, header_.biBitCount);
+  // Create admits only sizes whose rows fit.
+  return static_cast<std::int32_t>(gdi::strideFor(header_.biWidth, header_.biBitCount));
 }
 
 bool cDIB::Save(const QString& fileName) const {
@@ -258,10 +270,8 @@ bool cDIB::CreateFromPackedDIBPointer(const void* packed, std::size_t byteCount)
   const auto* bytes = static_cast<const std::uint8_t*>(packed);
   const BitmapInfoHeader h = readHeader(bytes);
   if (h.biBitCount < 16) return false;
-  const std::int64_t needed = static_cast<std::int64_t>(gdi::strideFor(h.biWidth, h.biBitCount)) * h.biHeight;
-  if (h.biWidth <= 0 || h.biHeight <= 0 || needed > static_cast<std::int64_t>(byteCount - kHeaderSize)) {
-    return false;
-  }
+  const std::int64_t needed = imageBytes(h.biWidth, h.biHeight, h.biBitCount);
+  if (needed == 0 || static_cast<std::uint64_t>(needed) > byteCount - kHeaderSize) return false;
   if (!Create(h.biWidth, h.biHeight, h.biBitCount)) return false;
   if (Size() < 1) return false;
   std::memcpy(pixels_.data(), bytes + kHeaderSize, static_cast<std::size_t>(Size()));
@@ -425,12 +435,12 @@ bool parseBmp(const QByteArray& bytes, BmpLayout& out) {
     return false;
   }
   out.topDown = h.biHeight < 0;
-  const std::uint64_t rows = static_cast<std::uint64_t>(out.topDown ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight);
+  const std::int32_t rows = out.topDown ? -h.biHeight : h.biHeight;
   out.tableOffset = kFileHeaderSize + h.biSize;
   out.tableEntries = h.biBitCount <= 8 ? std::min<std::uint32_t>(h.biClrUsed ? h.biClrUsed : tableEntries(h.biBitCount), tableEntries(h.biBitCount)) : 0;
-  const std::uint64_t stride = static_cast<std::uint64_t>(gdi::strideFor(h.biWidth, h.biBitCount));
-  return static_cast<std::uint64_t>(out.tableOffset) + 4ull * out.tableEntries <= size &&
-         static_cast<std::uint64_t>(out.pixelOffset) + stride * rows <= size;
+  const std::int64_t pixelBytes = imageBytes(h.biWidth, rows, h.biBitCount);
+  return pixelBytes > 0 && static_cast<std::uint64_t>(out.tableOffset) + 4ull * out.tableEntries <= size &&
+         static_cast<std::uint64_t>(out.pixelOffset) + static_cast<std::uint64_t>(pixelBytes) <= size;
 }
 
 }  // namespace

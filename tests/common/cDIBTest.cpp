@@ -72,7 +72,9 @@ TEST(cDIB, StrideAndSizeFollowWidthAndBitCount) {
 TEST(cDIB, CreateRefusesWhatNoBitmapCanBe) {
   const struct {
     int width, height, bpp;
-  } cases[] = {{0, 10, 4}, {10, 0, 4}, {-5, 10, 24}, {10, 10, 2}, {10, 10, 0}, {10, 10, 7}, {70000, 70000, 32}};
+  } cases[] = {{0, 10, 4}, {10, 0, 4}, {-5, 10, 24}, {10, 10, 2}, {10, 10, 0}, {10, 10, 7}, {70000, 70000, 32},
+               // Rows longer than 32 bits can count, though the whole would "fit" once cut.
+               {1073741825, 1, 32}, {536870912, 1, 32}, {2147483647, 2147483647, 32}, {8, 1 << 29, 32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bpp);
     cDIB dib;
@@ -248,6 +250,49 @@ TEST_F(cDIBFiles, BitmapFileLoadsBackWithItsBitCountAndTable) {
   junk.close();
   EXPECT_EQ(loaded.CreateFromBitmapFile(path("junk.bmp")), 0);
   EXPECT_EQ(loaded.hdc(), nullptr);
+}
+
+// A header whose width makes a row longer than 32 bits can count: the packed form (the header
+// and 4 bytes) and the BMP file (file header, header and 4 bytes) must be refused, not taken
+// as a bitmap of 4 bytes that drawing and stretching then read past.
+TEST_F(cDIBFiles, HeadersWhoseRowsOverflowAreRefused) {
+  const auto header = [](std::int32_t w, std::int32_t h, std::uint16_t bpp) {
+    QByteArray b;
+    auto add32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
+    add32(40); add32(static_cast<std::uint32_t>(w)); add32(static_cast<std::uint32_t>(h));
+    b.append(char(1)).append(char(0)).append(char(bpp)).append(char(0));
+    for (int i = 0; i < 6; ++i) add32(0);
+    b.append(4, char(0x55));
+    return b;
+  };
+  const struct {
+    std::int32_t width, height;
+    std::uint16_t bpp;
+  } cases[] = {{1073741825, 1, 32}, {1431655766, 1, 24}, {2147483647, 1, 16}, {1073741825, -1, 32},
+               {1, 1073741825, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bpp);
+    const QByteArray packed = header(c.width, c.height, c.bpp);
+    ASSERT_EQ(packed.size(), 44);
+    cDIB dib;
+    ASSERT_TRUE(dib.Create(3, 3, 4));
+    EXPECT_FALSE(dib.CreateFromPackedDIBPointer(packed.constData(), static_cast<std::size_t>(packed.size())));
+    EXPECT_EQ(dib.BPP(), 4);
+
+    // File header: "BM", the file's size, two reserved words, the pixels' offset.
+    QByteArray file("BM");
+    for (std::uint32_t v : {58u, 0u, 54u}) {
+      for (int i = 0; i < 4; ++i) file.append(char((v >> (8 * i)) & 0xFF));
+    }
+    file += packed;
+    ASSERT_EQ(file.size(), 58);
+    QFile out(path("wide.bmp"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    EXPECT_EQ(dib.CreateFromBitmapFile(path("wide.bmp")), 0);
+    EXPECT_EQ(dib.lpBits(), nullptr);
+  }
 }
 
 TEST(cDIB, GetBestFitInfoCentresAndScalesToFit) {

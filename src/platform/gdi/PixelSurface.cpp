@@ -22,9 +22,9 @@ std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
   return static_cast<std::int32_t>(negative ? -q : q);
 }
 
-std::int32_t strideFor(std::int32_t width, std::int32_t bitsPerPixel) {
+std::int64_t strideFor(std::int32_t width, std::int32_t bitsPerPixel) {
   const std::int64_t bitsPerRow = static_cast<std::int64_t>(width) * bitsPerPixel;
-  return static_cast<std::int32_t>(((bitsPerRow + 31) / 32) * 4);
+  return ((bitsPerRow + 31) / 32) * 4;
 }
 
 std::int32_t nearestIndex(const RgbQuad* table, std::int32_t count, ColorRef color) {

@@ -6,8 +6,9 @@
 
 namespace kestrava::gdi {
 
-// Bytes per row of a device-independent bitmap: rows are padded to four bytes.
-std::int32_t strideFor(std::int32_t width, std::int32_t bitsPerPixel);
+// Bytes per row of a device-independent bitmap: rows are padded to four bytes. Counted in 64
+// bits: a width from a file can make a row longer than 32 bits can count.
+std::int64_t strideFor(std::int32_t width, std::int32_t bitsPerPixel);
 
 // A view of pixels someone else owns, in the layout of a Windows DIB: 1, 4 or 8 bits per pixel
 // index a colour table (several pixels per byte, the leftmost in the highest bits), 16 bits are

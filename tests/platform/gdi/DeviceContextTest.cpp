@@ -15,7 +15,8 @@ struct Bitmap {
   Bitmap(std::int32_t w, std::int32_t h, std::int32_t bpp = 4)
       : pixels(static_cast<std::size_t>(strideFor(w, bpp)) * h), table(bpp <= 8 ? (1 << bpp) : 0) {
     if (table.size() > 1) table[1] = RgbQuad{255, 255, 255, 0};
-    surface = {w, h, bpp, strideFor(w, bpp), true, pixels.data(), table.empty() ? nullptr : table.data(),
+    const auto stride = static_cast<std::int32_t>(strideFor(w, bpp));
+    surface = {w, h, bpp, stride, true, pixels.data(), table.empty() ? nullptr : table.data(),
                static_cast<std::int32_t>(table.size())};
     dc.SelectBitmap(surface);
     dc.SetBkMode(TRANSPARENT);
