@@ -4,16 +4,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/gdi/Font.h"
+
 namespace kestrava {
 
 QFont designFont(double pointSize, bool bold) {
-  static const bool substituted = [] {
-    const QString face = QStringLiteral("MS Sans Serif");
-    if (!QFont::substitutes(face).contains(QStringLiteral("Liberation Sans")))
-      QFont::insertSubstitution(face, QStringLiteral("Liberation Sans"));
-    return true;
-  }();
-  (void)substituted;
+  gdi::AddFaceSubstitutions();
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPointSizeF(pointSize);
   font.setBold(bold);

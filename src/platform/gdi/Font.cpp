@@ -1,6 +1,8 @@
 #include "platform/gdi/Font.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,17 +13,29 @@ namespace kestrava::gdi {
 namespace {
 
 // Liberation Sans has the metrics of Arial and MS Sans Serif's successors, so lines measure
-// as the program's layout expects when the named face is missing.
+// as the program's layout expects when no face is named.
 const QString kFallbackFace = QStringLiteral("Liberation Sans");
 
 constexpr std::int32_t kMaxPixelSize = 2048;
 
+// The installed family a face name is drawn in, found as a widget's font finds it: Qt's own
+// substitutions first, then fontconfig's aliases and its default. A family list with a
+// fallback of our own would be tried before fontconfig's aliases, so "Times New Roman" would
+// draw in the fallback while the font label and the dialogs show Liberation Serif.
+QString shownFamily(const QString& face) {
+  AddFaceSubstitutions();
+  static QHash<QString, QString> resolved;
+  auto it = resolved.constFind(face);
+  if (it == resolved.constEnd()) it = resolved.insert(face, QFontInfo(QFont(face)).family());
+  return *it;
+}
+
 QFont makeQFont(const LogFont& lf, std::int32_t pixelSize) {
   const QByteArray faceBytes(lf.lfFaceName.data(),
                              static_cast<qsizetype>(strnlen(lf.lfFaceName.data(), lf.lfFaceName.size())));
-  QString face = decodeText(faceBytes);
+  const QString face = decodeText(faceBytes);
   QFont font;
-  font.setFamilies(face.isEmpty() ? QStringList{kFallbackFace} : QStringList{face, kFallbackFace});
+  font.setFamily(shownFamily(face.isEmpty() ? kFallbackFace : face));
   font.setPixelSize(std::clamp(pixelSize, 1, kMaxPixelSize));
   const int weight = lf.lfWeight <= 0 ? 400 : std::clamp(lf.lfWeight, 1, 1000);
   font.setWeight(static_cast<QFont::Weight>(weight));
@@ -74,6 +88,15 @@ FontCache& cache() {
 }
 
 }  // namespace
+
+void AddFaceSubstitutions() {
+  static const bool added = [] {
+    const QString face = QStringLiteral("MS Sans Serif");
+    if (!QFont::substitutes(face).contains(kFallbackFace)) QFont::insertSubstitution(face, kFallbackFace);
+    return true;
+  }();
+  (void)added;
+}
 
 Font CreateFontIndirect(const LogFont& logFont) {
   auto& fonts = cache().fonts;

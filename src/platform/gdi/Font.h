@@ -41,10 +41,16 @@ struct FontObject {
 // released deletes it.
 using Font = std::shared_ptr<const FontObject>;
 
+// Makes the faces the program's design names but fontconfig does not alias resolve as on
+// Windows: "MS Sans Serif" becomes Liberation Sans, which has its successors' metrics. For
+// bitmaps and widgets alike; runs once, later calls do nothing.
+void AddFaceSubstitutions();
+
 // CreateFontIndirect. Glyphs are drawn without antialiasing and without kerning, as GDI draws
-// into a palette bitmap. A face name that no installed font carries (among them "Arial" and
-// "MS Sans Serif" on Linux, where fontconfig may not alias them) falls back to Liberation
-// Sans, which has Arial's metrics. Needs a QGuiApplication.
+// into a palette bitmap. The face name resolves to an installed family the way a widget's font
+// resolves it (fontconfig's aliases: "Arial" gives Liberation Sans, "Times New Roman" Liberation
+// Serif; a face nobody knows, fontconfig's default), so a bitmap shows the font the font label
+// and the dialogs show. Needs a QGuiApplication.
 Font CreateFontIndirect(const LogFont& logFont);
 
 // The font a new device context holds: "MS Sans Serif" at 8 points.

@@ -38,11 +38,25 @@ LogFont logFont(const char* face, std::int32_t height, std::int32_t weight = 400
 
 }  // namespace
 
-TEST(Font, ArialAndMsSansSerifResolveToLiberationSans) {
-  for (const char* face : {"Arial", "MS Sans Serif", "No Such Face"}) {
-    SCOPED_TRACE(face);
-    const Font f = CreateFontIndirect(logFont(face, -29));
-    EXPECT_EQ(QFontInfo(f->font).family(), "Liberation Sans");
+// A face that is not installed is drawn in the family a widget of that face shows, so the
+// bitmap shows the font the font label and the dialogs show.
+TEST(Font, FacesResolveAsTheWidgetsResolveThem) {
+  AddFaceSubstitutions();
+  const struct {
+    const char* face;
+    QString family;
+  } cases[] = {
+      {"Arial", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"No Such Face", QFontInfo(QFont("No Such Face")).family()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    const Font f = CreateFontIndirect(logFont(c.face, -29));
+    EXPECT_EQ(QFontInfo(f->font).family(), c.family);
+    EXPECT_EQ(QFontInfo(QFont(c.face)).family(), c.family);
     EXPECT_EQ(f->font.pixelSize(), 29);
     EXPECT_EQ(f->height, f->ascent + f->descent);
   }
@@ -82,6 +96,20 @@ TEST(DrawText, CalcRectGivesAdvanceAndLineHeights) {
 
 // The outline's (2r + 1)² copies are one rasterisation spread over the offsets: it must leave
 // exactly what drawing every copy does, clipping included.
+// "Times New Roman" is not installed here: the bitmap's text takes the width of the serif face
+// fontconfig shows it in, not that of a sans fallback.
+TEST(DrawText, FaceNotInstalledMeasuresAsTheFaceItShowsIn) {
+  Bitmap b(600, 60);
+  const auto width = [&](const char* face) {
+    b.dc.SelectFont(CreateFontIndirect(logFont(face, -20)));
+    Rect r{0, 0, 0, 0};
+    b.dc.DrawText(u"Subtitles in a serif face, Wm", r, DT_CALCRECT);
+    return r.right;
+  };
+  EXPECT_EQ(width("Times New Roman"), width("Liberation Serif"));
+  EXPECT_NE(width("Times New Roman"), width("Liberation Sans"));
+}
+
 TEST(DrawText, SpreadEqualsEveryCopyDrawnOnItsOwn) {
   const struct {
     Rect rect;
