@@ -1,8 +1,11 @@
 #include "common/widgets/WidgetLook.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/gdi/Font.h"
 
@@ -21,6 +24,25 @@ QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
   label->setObjectName(QLatin1String(name));
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+void fitToTexts(QWidget* window, const QSize& designSize) {
+  QLayout* layout = window->layout();
+  if (!layout) {
+    window->setFixedSize(designSize);
+    return;
+  }
+  layout->activate();
+  const auto heightAt = [layout](int width) {
+    const int least = layout->totalMinimumSize().height();
+    return layout->hasHeightForWidth() ? std::max(least, layout->totalHeightForWidth(width)) : least;
+  };
+  int width = std::max(designSize.width(), layout->totalMinimumSize().width());
+  if (const QScreen* screen = window->screen()) {
+    const QSize room = screen->availableGeometry().size() * 9 / 10;
+    while (heightAt(width) > room.height() && width + 40 <= room.width()) width += 40;
+  }
+  window->setFixedSize(width, std::max(designSize.height(), heightAt(width)));
 }
 
 QColor shownColor(OleColor color) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class QLabel;
+class QSize;
 class QWidget;
 
 namespace kestrava {
@@ -15,6 +16,13 @@ namespace kestrava {
 // The font the program's windows were designed with: "MS Sans Serif", which resolves to
 // Liberation Sans (the face with its metrics) where that face is not installed.
 QFont designFont(double pointSize = 8.25, bool bold = false);
+
+// Fixes the size of a window laid out by its layout: its design size, grown wherever its
+// texts need more room (the font of this system, a longer translation): wider when a word or
+// a line that does not wrap needs it, then as tall as its wrapped texts need at that width.
+// A window that would grow taller than most of the screen grows wider first. Never smaller
+// than the design size. Call it after the texts are set.
+void fitToTexts(QWidget* window, const QSize& designSize);
 
 // A stored colour as it is drawn: system colours translated, red in the lowest byte.
 QColor shownColor(OleColor color);

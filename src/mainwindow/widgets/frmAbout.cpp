@@ -25,6 +25,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
+  // The design font of the program's windows, as the main window has it.
+  setFont(designFont());
 
   picIcon = new QLabel(this);
   picIcon->setObjectName(QStringLiteral("picIcon"));
@@ -97,10 +99,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
-  // 5610 by 3195 twips.
-  setFixedSize(374, 213);
   ApplyCaptions();
   Label1->setText(QLatin1String(kAppTitle) + QStringLiteral(" needs"));
+  // 5610 by 3195 twips, or more when the texts need it.
+  fitToTexts(this, QSize(374, 213));
 }
 
 void frmAbout::ApplyCaptions() {

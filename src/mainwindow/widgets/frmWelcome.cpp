@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/widgets/WidgetLook.h"
 #include "lang/widgets/ApplyLanguage.h"
 #include "mainwindow/widgets/Icons.h"
 
@@ -16,6 +17,8 @@ frmWelcome::frmWelcome(QWidget* parent) : QDialog(parent) {
   setWindowIcon(programIcon());
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
+  // The design font of the program's windows, as the main window has it.
+  setFont(designFont());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->setSpacing(8);
@@ -66,10 +69,10 @@ frmWelcome::frmWelcome(QWidget* parent) : QDialog(parent) {
   buttons->addStretch(1);
   layout->addLayout(buttons);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  // 7530 by 5115 twips.
-  setFixedSize(502, 341);
   OKButton->setFocus();
   kestrava::ApplyLanguage(this);
+  // 7530 by 5115 twips, or more when the language's texts need it.
+  fitToTexts(this, QSize(502, 341));
 }
 
 }  // namespace kestrava

@@ -1,0 +1,130 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "common/widgets/WidgetLook.h"
+#include "lang/LangDoc.h"
+#include "mainwindow/widgets/frmAbout.h"
+#include "mainwindow/widgets/frmWelcome.h"
+
+namespace kestrava {
+namespace {
+
+// A German welcome dialog: every text longer than the English one.
+QByteArray germanWelcome() {
+  return QString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kestrava>\n<frmWelcome_Design\n"
+             " frmWelcome=\"Willkommen beim Programm\"\n"
+             " Label1=\"Das Programm braucht zwei Dateien: DivXMux.exe und bmpToxSub.exe. Wo findet man "
+             "sie? Das Programm fragt Sie nach diesen Dateien und nennt Ihnen Verweise, unter denen Sie "
+             "sie herunterladen können.\"\n"
+             " Label2=\"Was ist zu tun? Eine Übersicht\"\n"
+             " Label3=\"Öffnen Sie zuerst die AVI-Datei (Menü Datei - AVI öffnen). Das Programm zeigt "
+             "Ihnen im Hauptfenster ein Einzelbild aus dieser Datei. Welches Bild gezeigt wird, stellen "
+             "Sie im Dialog Optionen ein.\"\n"
+             " Label4=\"Laden Sie danach Ihre .srt- oder .idx-Datei (Menü Datei - srt/idx öffnen). Wenn "
+             "Sie eine weitere srt/idx-Datei laden möchten, klicken Sie zuerst auf die Registerkarte "
+             "&lt;Neu&gt;, damit das Programm weiß, dass Sie einen weiteren Untertitel verwenden "
+             "möchten.\"\n"
+             " Label5=\"Für jede geladene Untertiteldatei (srt) können Sie eigene Einstellungen wählen: "
+             "Schrift, Farbe, Breite und Farbe des Umrisses, Farbe und Versatz des Schattens, die Sprache "
+             "und die Art des Untertitels.\"\n"
+             " Label9=\"Außerdem die innere Ausrichtung für zweizeilige Untertitel und die senkrechte "
+             "Position. Diese letzten Einstellungen gelten für alle oder nur für einige Untertitel "
+             "(Zeilen). Wählen Sie die gewünschten Zeilen aus und klicken Sie mit der rechten Maustaste. "
+             "Ein Menü erscheint. Wählen Sie dort &quot;Position und Ausrichtung festlegen...&quot;\"\n"
+             " Label6=\"Wenn Sie auf eine Untertitelzeile klicken, sehen Sie eine Vorschau dieser "
+             "Zeile über dem Bild des Films.\"\n"
+             " Label7=\"Sehen Sie sich auch den Dialog Optionen an (Menü Datei - Optionen). Die "
+             "Einstellungen dort sind leicht zu verstehen. Außerdem lassen sich die meisten Befehle der "
+             "Menüs auch mit den Schaltflächen der Werkzeugleiste aufrufen.\"\n"
+             " Label8=\"Wählen Sie zum Schluss im Menü Untertitel den Befehl &quot;DivX erstellen&quot; "
+             "oder benutzen Sie die Schaltfläche in der Werkzeugleiste.\"\n"
+             " Label10=\"Sie können dieses Fenster jederzeit wieder öffnen: Menü Hilfe - "
+             "&quot;Willkommensdialog...&quot;\"\n"
+             " OKButton=\"Einverstanden\"/>\n</Kestrava>\n")
+      .toUtf8();
+}
+
+// Every label and button of a window shows its whole text inside the window: a label that
+// wraps is as tall as its text needs at its width, any other is as large as its text.
+void expectTextsWhole(QWidget* window) {
+  const QRect inside = window->rect();
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+    EXPECT_TRUE(inside.contains(QRect(label->mapTo(window, QPoint(0, 0)), label->size())));
+    if (label->wordWrap()) {
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      // No single word is wider than the label.
+      EXPECT_GE(label->width(), label->minimumSizeHint().width());
+    } else {
+      EXPECT_GE(label->width(), label->sizeHint().width());
+      EXPECT_GE(label->height(), label->sizeHint().height());
+    }
+  }
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(inside.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())));
+    EXPECT_GE(button->width(), button->sizeHint().width());
+  }
+}
+
+class HelpDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override { LangDoc().clear(); }
+  void TearDown() override { LangDoc().clear(); }
+
+  // Shows the dialog at the size it fixed for itself and saves a picture of it.
+  static void showAndSave(QDialog& dialog, const QString& name) {
+    dialog.show();
+    dialog.layout()->activate();
+    const QString path = QDir(test::testOutputDir()).filePath(name + ".png");
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+  }
+};
+
+TEST_F(HelpDialogs, WelcomeDialogShowsEveryTextWholeInEnglishAndInALongerTranslation) {
+  frmWelcome english;
+  EXPECT_EQ(english.font().family(), designFont().family());
+  EXPECT_DOUBLE_EQ(english.font().pointSizeF(), designFont().pointSizeF());
+  showAndSave(english, "welcome-english");
+  EXPECT_GE(english.width(), 502);
+  EXPECT_GE(english.height(), 341);
+  expectTextsWhole(&english);
+  // The sentence that names the menu command is the one that was cut.
+  EXPECT_TRUE(english.Label9->text().endsWith("\"Set pos and alignment...\""));
+
+  ASSERT_TRUE(LangDoc().loadBytes(germanWelcome()));
+  frmWelcome german;
+  ASSERT_EQ(german.OKButton->text(), "Einverstanden");
+  showAndSave(german, "welcome-german");
+  expectTextsWhole(&german);
+  EXPECT_GT(german.height(), english.height());
+  // Still on a screen of the design's time.
+  EXPECT_LE(german.height(), 1024);
+}
+
+TEST_F(HelpDialogs, AboutBoxShowsEveryTextWhole) {
+  for (const char* language : {"english", "german"}) {
+    SCOPED_TRACE(language);
+    // Its texts are fixed: a language changes none of them.
+    if (QByteArray(language) == "german") {
+      ASSERT_TRUE(LangDoc().loadBytes(germanWelcome()));
+    }
+    frmAbout about;
+    EXPECT_EQ(about.font().family(), designFont().family());
+    EXPECT_EQ(about.lblDescription->text(), "Add subtitles to avi files\nby Fenwold");
+    showAndSave(about, QString("about-") + language);
+    EXPECT_GE(about.width(), 374);
+    EXPECT_GE(about.height(), 213);
+    expectTextsWhole(&about);
+  }
+}
+
+}  // namespace
+}  // namespace kestrava
