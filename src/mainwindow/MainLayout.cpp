@@ -126,7 +126,23 @@ QRect windowIntoView(const QRect& frame, const QList<QRect>& screens, const QSiz
   return result;
 }
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int twipsToPixels(double twips) {
+  if (std::isnan(twips)) return 0;
+  const double pixels = std::clamp(twips / kTwipsPerPixel, -static_cast<double>(kMaxPixels),
+                                   static_cast<double>(kMaxPixels));
+  return static_cast<int>(std::lround(pixels));
+}
+
+QSize usableWindowSize(double widthTwips, double heightTwips, double fallbackWidthTwips,
+                       double fallbackHeightTwips, const QSize& minimum) {
+  const auto usable = [](double twips, int least) {
+    return std::isfinite(twips) && twipsToPixels(twips) >= least && twipsToPixels(twips) < kMaxPixels;
+  };
+  if (usable(widthTwips, minimum.width()) && usable(heightTwips, minimum.height())) {
+    return QSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+  }
+  return QSize(twipsToPixels(fallbackWidthTwips), twipsToPixels(fallbackHeightTwips));
+}
 
 QRect toPixels(const TwipBox& box) {
   const int left = twipsToPixels(box.left);

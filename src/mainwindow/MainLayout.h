@@ -72,8 +72,21 @@ double splitterIntoView(double barTop, const MainGeometry& g, const LayoutEnviro
 // `screens` are the screens' available areas, the primary first.
 QRect windowIntoView(const QRect& frame, const QList<QRect>& screens, const QSize& minimum);
 
+// The window size the settings store (twips), in pixels: the stored width and height when
+// both give a usable window, at least `minimum` and at most the largest size a window can
+// have; otherwise the `fallback` size (twips) in their place. A size is saved by a program
+// that may have crashed or been edited by hand, and a window without room for its lists is of
+// no use.
+QSize usableWindowSize(double widthTwips, double heightTwips, double fallbackWidthTwips,
+                       double fallbackHeightTwips, const QSize& minimum);
+
+// The largest place or size in pixels the layout works with (Qt's largest widget size).
+inline constexpr int kMaxPixels = 16777215;
+
 // Pixel rectangle of a box in twips (edges rounded to the nearest pixel).
 QRect toPixels(const TwipBox& box);
+// Rounded to the nearest pixel and held within +-kMaxPixels, so that a number from the
+// settings file (1e308 twips) converts to a pixel count and differences of two never overflow.
 int twipsToPixels(double twips);
 
 }  // namespace kestrava

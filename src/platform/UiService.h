@@ -70,6 +70,10 @@ struct ColorDialogResult {
   std::uint32_t color = 0;
 };
 
+// The sizes the font dialog lets the user choose, in whole points.
+inline constexpr int kFontDialogMinPoints = 1;
+inline constexpr int kFontDialogMaxPoints = 512;
+
 struct FontDialogRequest {
   QString family;
   int pointSize = 0;   // whole points, the size the dialog starts at

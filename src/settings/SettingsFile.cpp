@@ -58,6 +58,12 @@ double SettingsFile::readNumber(const SettingKey& key, int tab) {
   return readSettingNumber(readText(key, tab));
 }
 
+double SettingsFile::readNumberWithin(const SettingKey& key, double low, double high, int tab) {
+  const double value = readNumber(key, tab);
+  if (value >= low && value <= high) return value;
+  return readSettingNumber(QString::fromLatin1(key.defaultText));
+}
+
 std::uint8_t SettingsFile::readByte(const SettingKey& key, int tab) {
   return static_cast<std::uint8_t>(readWholeWithin(key, tab, 0, 255));
 }

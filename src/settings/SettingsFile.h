@@ -29,6 +29,8 @@ class SettingsFile {
   // Rounded half to even. A number beyond the signed 32-bit range gives the key's default.
   std::int32_t readWhole(const SettingKey& key, int tab = kNoTab);
   double readNumber(const SettingKey& key, int tab = kNoTab);
+  // A number from `low` to `high`; outside them, the key's default.
+  double readNumberWithin(const SettingKey& key, double low, double high, int tab = kNoTab);
   // A colour component or a character set: a whole number 0 to 255; outside it, the default.
   std::uint8_t readByte(const SettingKey& key, int tab = kNoTab);
   // "BackColor": red + 256 x green + 65536 x blue; a number outside 0 to 0xFFFFFF gives the

@@ -1,6 +1,7 @@
 #include "settings/TabStyleSettings.h"
 
 #include "common/NumberText.h"
+#include "platform/UiService.h"
 
 namespace kestrava {
 namespace {
@@ -46,7 +47,9 @@ const FontKeys kListFont{keys::FontNameL, keys::FontSizeL, keys::FontBoldL, keys
 FontSetting readFont(SettingsFile& file, const FontKeys& k, int tab) {
   FontSetting font;
   font.name = file.readText(k.name, tab);
-  font.size = file.readNumber(k.size, tab);
+  // A size the font dialog cannot give was not chosen there; it would draw the render strip
+  // over the whole window and not survive the next save.
+  font.size = file.readNumberWithin(k.size, kFontDialogMinPoints, kFontDialogMaxPoints, tab);
   font.bold = file.readBool(k.bold, tab);
   font.italic = file.readBool(k.italic, tab);
   font.charset = file.readByte(k.charset, tab);

@@ -276,6 +276,57 @@ TEST_F(Form1Test, SavedPlacesOffTheScreenComeBackIntoView) {
   EXPECT_GE(f.lblDiax->y(), f.TabStrip1->geometry().bottom());
 }
 
+// A settings file written by a crashed program or by hand: a size that gives no usable window
+// takes the default size, and numbers no pixel count can hold are range-checked first.
+TEST_F(Form1Test, UnusableStoredWindowSizeTakesTheDefaultSize) {
+  putSetting("ShowWelcome", "0");
+  const QSize defaultSize = start().size();
+  closeForm();
+  const struct {
+    const char* width;
+    const char* height;
+  } cases[] = {{"-5000", "1e308"}, {"1e308", "1e308"}, {"9000", "-1"}, {"0", "9000"},
+               {"9000", "1000"},   {"-1e308", "9000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    putSetting("MainWidth", c.width);
+    putSetting("MainHeight", c.height);
+    putSetting("MainX", "1e308");
+    putSetting("MainY", "-1e308");
+    putSetting("MiddlePos", "1e308");
+    Form1& f = start();
+    EXPECT_EQ(f.size(), defaultSize);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(f.frameGeometry()));
+    EXPECT_GT(f.ListView1[0]->height(), 50);
+    EXPECT_LT(f.splitterTop(), f.height() * kTwipsPerPixel);
+    closeForm();
+    EXPECT_EQ(setting("MainWidth").toInt(), defaultSize.width() * 15);
+    EXPECT_EQ(setting("MainHeight").toInt(), defaultSize.height() * 15);
+  }
+  // A usable size is kept.
+  putSetting("MainWidth", "7500");
+  putSetting("MainHeight", "6000");
+  EXPECT_EQ(start().size(), QSize(500, 400));
+}
+
+// A font size the font dialog cannot give: the render strip took the whole window, and the
+// exit wrote FontSize0=9223372036854775807.
+TEST_F(Form1Test, AbsurdStoredFontSizeTakesTheDefault) {
+  for (const char* size : {"100000", "1e308"}) {
+    SCOPED_TRACE(size);
+    putSetting("ShowWelcome", "0");
+    putSetting("FontSize0", size);
+    putSetting("FontSizeL", size);
+    Form1& f = start();
+    EXPECT_DOUBLE_EQ(f.tabFont(0).Size, 22);
+    EXPECT_DOUBLE_EQ(f.ListView1[0]->font().pointSizeF(), 8);
+    EXPECT_LT(f.Picture1->height(), f.height() / 2);
+    closeForm();
+    EXPECT_EQ(setting("FontSize0"), "22");
+    EXPECT_EQ(setting("FontSizeL"), "8");
+  }
+}
+
 TEST_F(Form1Test, StatusMessageIsClearedByTheTimer) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();

@@ -186,3 +186,26 @@ TEST_F(SettingsTest, FractionalListFontSizeWrittenWithACommaReadsWhole) {
   EXPECT_DOUBLE_EQ(readListFont(file, 0).size, 9.5);
   EXPECT_DOUBLE_EQ(readTabStyle(file, 0).font.size, 10.5);
 }
+
+// The font dialog offers 1 to 512 points; a stored size beyond them (a hand-edited file, or
+// 1e308 read back as 9223372036854775807 after a save) takes the key's default.
+TEST_F(SettingsTest, FontSizesTheFontDialogCannotGiveTakeTheDefault) {
+  const struct {
+    const char* stored;
+    double subtitle;  // FontSize0
+    double list;      // FontSizeL0 and FontSizeL
+  } cases[] = {
+      {"100000", 22, 8}, {"1e308", 22, 8}, {"9223372036854775807", 22, 8}, {"513", 22, 8},
+      {"0", 22, 8},      {"-12", 22, 8},   {"0.5", 22, 8},                 {"1", 1, 1},
+      {"512", 512, 512}, {"10.5", 10.5, 10.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    writeIni(QByteArray("[General]\nFontSize0=") + c.stored + "\nFontSizeL0=" + c.stored +
+             "\nFontSizeL=" + c.stored + "\n");
+    SettingsFile file;
+    EXPECT_DOUBLE_EQ(readTabStyle(file, 0).font.size, c.subtitle);
+    EXPECT_DOUBLE_EQ(readTabStyle(file, 0).listFont.size, c.list);
+    EXPECT_DOUBLE_EQ(readListFont(file).size, c.list);
+  }
+}

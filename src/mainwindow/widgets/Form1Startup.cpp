@@ -165,15 +165,19 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
 
 void Form1::applyGeometryAtLoad() {
   SettingsFile file;
-  const QRect saved(twipsToPixels(file.readNumber(keys::MainX)), twipsToPixels(file.readNumber(keys::MainY)),
-                    twipsToPixels(file.readNumber(keys::MainWidth)),
-                    twipsToPixels(file.readNumber(keys::MainHeight)));
+  const QSize minimum = minimumSizeHint().boundedTo(QSize(480, 360));
+  const QSize size = usableWindowSize(
+      file.readNumber(keys::MainWidth), file.readNumber(keys::MainHeight),
+      readSettingNumber(QString::fromLatin1(keys::MainWidth.defaultText)),
+      readSettingNumber(QString::fromLatin1(keys::MainHeight.defaultText)), minimum);
+  const QPoint place(twipsToPixels(file.readNumber(keys::MainX)), twipsToPixels(file.readNumber(keys::MainY)));
+  const QRect saved(place, size);
   QList<QRect> screens;
   if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
   for (QScreen* screen : QGuiApplication::screens()) {
     if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
   }
-  const QRect frame = windowIntoView(saved, screens, minimumSizeHint().boundedTo(QSize(480, 360)));
+  const QRect frame = windowIntoView(saved, screens, minimum);
   move(frame.topLeft());
   resize(frame.size());
 }
