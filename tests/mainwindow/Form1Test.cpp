@@ -327,6 +327,33 @@ TEST_F(Form1Test, AbsurdStoredFontSizeTakesTheDefault) {
   }
 }
 
+// "Vordergrundfarbe:" showed as "dergrundfarbe:" and "Schrift:" as "Schrif".
+TEST_F(Form1Test, TranslatedStyleToolbarCaptionsShowWhole) {
+  folder.write("German.Kestrava.exe.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kestrava>\n<Form1_Design Text6=\"Schrift:\" "
+               "Text2=\"Vordergrundfarbe:\" Text4=\"Umrissfarbe:\" Text5=\"Umrissbreite:\" "
+               "LabelEx4=\"Schattenfarbe:\" LabelEx5=\"Versatz:\" LabelEx2=\"Senkrechte Position\"/>\n"
+               "</Kestrava>\n");
+  putSetting("ShowWelcome", "0");
+  putSetting("MainWidth", "16500");
+  Form1& f = start();
+  const QList<LabelEx*> captions{f.Text6, f.Text2, f.Text4, f.Text5, f.LabelEx4, f.LabelEx5, f.LabelEx2};
+  QList<int> designWidths;
+  for (LabelEx* label : captions) designWidths << label->parentWidget()->width();
+  f.mnuLangDef[1]->trigger();
+  ASSERT_EQ(f.Text2->Caption(), "Vordergrundfarbe:");
+  for (qsizetype i = 0; i < captions.size(); ++i) {
+    LabelEx* label = captions[i];
+    SCOPED_TRACE(label->Caption().toStdString());
+    const QFontMetrics fm(label->Label1()->font());
+    EXPECT_GE(label->width(), fm.horizontalAdvance(label->Caption()) + 2);
+    EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+    EXPECT_GE(label->parentWidget()->width(), designWidths[i]);
+  }
+  QTest::qWait(20);
+  ASSERT_TRUE(f.grab().save(QDir(test::testOutputDir()).filePath("german-toolbars.png")));
+}
+
 TEST_F(Form1Test, StatusMessageIsClearedByTheTimer) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();

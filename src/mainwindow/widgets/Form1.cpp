@@ -80,6 +80,22 @@ void fitToCaption(LabelEx* label) {
   label->setFixedSize(fm.horizontalAdvance(label->Caption()) + 6, fm.height() + 2);
 }
 
+// The width a placeholder of the style toolbar was designed with; it never gets narrower.
+constexpr char kDesignWidth[] = "designWidth";
+
+// A caption over a placeholder of the style toolbar: the placeholder widens (never below its
+// design width) until the caption fits whole, as a translation may be longer than the design
+// text. The caption then fills it, or, when `keepWidth`, keeps its own width and starts one
+// pixel in.
+void placeOnCaptionGap(LabelEx* label, bool keepWidth) {
+  QWidget* gap = label->parentWidget();
+  fitToCaption(label);
+  const int inset = keepWidth ? 1 : 0;
+  gap->setFixedWidth(std::max(gap->property(kDesignWidth).toInt(), label->width() + inset));
+  if (!keepWidth) label->setFixedWidth(gap->width());
+  placeOnGap(label, inset);
+}
+
 // An engraved caption as the window's design saved it: caption, alignment (0 left, 1 right)
 // and weight.
 LabelEx* engravedLabel(const char* name, const QString& caption, std::int32_t alignment, bool bold,
@@ -265,6 +281,7 @@ void Form1::buildToolbars() {
   // A placeholder is a gap of a fixed width over which an engraved caption is laid.
   auto placeholder = [this](const char* key, int width) {
     QWidget* gap = addGap(Toolbar1, width);
+    gap->setProperty(kDesignWidth, width);
     Toolbar1->actions().last()->setProperty("key", QLatin1String(key));
     return gap;
   };
@@ -291,10 +308,9 @@ void Form1::buildToolbars() {
   }
   QWidget* plShadowColor = placeholder("plShadowColor", 95);
   button("shadowcolor");
-  LabelEx4 = engravedLabel("LabelEx4", "Shadow color:", 1, false, plShadowColor);
   // Right-aligned over its gap, so it ends at the shadow colour's button.
-  LabelEx4->setFixedWidth(plShadowColor->width());
-  placeOnGap(LabelEx4, 0);
+  LabelEx4 = engravedLabel("LabelEx4", "Shadow color:", 1, false, plShadowColor);
+  placeOnCaptionGap(LabelEx4, false);
   LabelEx5 = engravedLabel("LabelEx5", "Bevel:", 1, false, addGap(Toolbar1, 0));
   txtShadowBevel = new QLineEdit(Toolbar1);
   txtShadowBevel->setObjectName(QStringLiteral("txtShadowBevel"));
@@ -512,11 +528,10 @@ void Form1::fitEngravedCaptions() {
 
 void Form1::placeStyleCaptions() {
   // Each fills its placeholder but "Font:", which keeps its width and starts two twips in.
-  for (LabelEx* label : {Text6, Text2, Text3, Text4, Text5}) {
-    QWidget* gap = label->parentWidget();
-    if (label != Text6) label->setFixedWidth(gap->width());
-    placeOnGap(label, label == Text6 ? 1 : 0);
-  }
+  // The font description is no caption: it fills the placeholder as it is.
+  for (LabelEx* label : {Text6, Text2, Text4, Text5, LabelEx4}) placeOnCaptionGap(label, label == Text6);
+  Text3->setFixedWidth(Text3->parentWidget()->width());
+  placeOnGap(Text3, 0);
 }
 
 QAction* Form1::toolbarButton(QToolBar* toolbar, const QString& key) const {

@@ -302,7 +302,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void placeWidgets();
   // The captions that sit in a toolbar row of their own take the width their text needs.
   void fitEngravedCaptions();
-  // The five captions of the style toolbar over their placeholders.
+  // The captions of the style toolbar over their placeholders, which widen for a longer text.
   void placeStyleCaptions();
   void applyGeometryAtLoad();
   void autoStart(const QString& aviPath);

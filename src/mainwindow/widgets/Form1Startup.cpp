@@ -253,6 +253,7 @@ void Form1::ApplyLanguage() {
     TabStrip1->setTabText(i, isNewTabPlace(tabCount(), i) ? kNewTabCaption : tabCaption(i));
   }
   fitEngravedCaptions();
+  placeStyleCaptions();
 }
 
 bool Form1::LoadNewLang(const QString& LangName) {
