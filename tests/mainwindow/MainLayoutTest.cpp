@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "mainwindow/MainLayout.h"
 
 namespace kestrava {
@@ -161,6 +163,12 @@ TEST(MainLayout, TwipsBecomePixels) {
   EXPECT_EQ(toPixels(TwipBox{150, 150, 9000, 9000}), QRect(10, 10, 600, 600));
   EXPECT_EQ(toPixels(TwipBox{2, 7, 29, 29}), QRect(0, 0, 2, 2));
   EXPECT_EQ(twipsToPixels(250), 17);
+  // Numbers from the settings file that no pixel count can hold are held at the largest one.
+  EXPECT_EQ(twipsToPixels(1e308), kMaxPixels);
+  EXPECT_EQ(twipsToPixels(-1e308), -kMaxPixels);
+  EXPECT_EQ(twipsToPixels(std::numeric_limits<double>::infinity()), kMaxPixels);
+  EXPECT_EQ(twipsToPixels(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(toPixels(TwipBox{-1e308, -1e308, 1e308, 1e308}), QRect(-kMaxPixels, -kMaxPixels, kMaxPixels, kMaxPixels));
 }
 
 }  // namespace
