@@ -112,6 +112,18 @@ TEST_F(Form1Test, LanguageFileInOtherCaseGetsAMenuEntry) {
   EXPECT_EQ(again.mnuFile->title(), "Datei");
 }
 
+// 50,000 nested elements as the English file crashed every start, with no settings file too.
+TEST_F(Form1Test, DeeplyNestedEnglishFileStartsWithTheDesignTexts) {
+  QByteArray deep;
+  for (int i = 0; i < 50000; ++i) deep += "<Form1_Design mnuFile=\"Deep\">";
+  for (int i = 0; i < 50000; ++i) deep += "</Form1_Design>";
+  folder.write("English.Kestrava.exe.xml", deep);
+  Form1& f = start();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(f.mnuFile->title(), "File");
+  EXPECT_FALSE(LangDoc().hasRoot());
+}
+
 TEST_F(Form1Test, BatchMenuListsTheScripts) {
   putSetting("ShowWelcome", "0");
   {
