@@ -1,6 +1,7 @@
 #include "authoring/DivXRoad.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -129,7 +130,7 @@ bool DivXRoad::CreateBitmaps(bool DivXMuxOnly) {
 
   PassSettings settings;
   settings.layout = DivXMuxOnly ? LinkerLayout::DivXMuxOnly : LinkerLayout::BmpToXSub;
-  settings.bitmapWidth = s_.options.UseBmpToXSub ? 720 : 640;
+  settings.bitmapWidth = bitmapWidthFor(s_.options.UseBmpToXSub);
   settings.videoLines = s_.videoLines;
   settings.videoSystem = s_.videoSystem;
   settings.forceVideoHeight = s_.options.ForceVideoHeight;
@@ -222,10 +223,38 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
     }
     if (made && s_.options.RunDivX) ui_.openOutput(output_);
   }
-  const RoadOptions& o = s_.options;
+  const Options& o = s_.options;
   const QStringList left = cleanTempFolder(temp_, Quiet || o.deleteTemp, o.deleteBmp, o.deleteOther);
   if (!left.isEmpty()) ui_.status(QStringLiteral("%1 can not be deleted.").arg(left.front()));
   return made;
+}
+
+std::vector<PassTab> passTabsFrom(const SubtitleDocuments& documents, std::int32_t horMin, std::int32_t horMax) {
+  std::vector<PassTab> tabs;
+  for (int i = 0; i < documents.count(); ++i) {
+    const SubtitleTab& t = documents.tab(i);
+    PassTab p;
+    p.index = i;
+    p.file = t.SrtFile;
+    p.font = t.style.Font;
+    p.fore = entryColor(t.style.Colors[1]);
+    p.outline = entryColor(t.style.Colors[2]);
+    p.shadow = entryColor(t.style.Colors[3]);
+    p.fitFont = t.style.FitFont;
+    p.outlineWidth = t.style.OutlineWidth;
+    p.shadowBevel = t.style.ShadowBevel;
+    p.vertPos = t.style.VertPos;
+    p.horPos = std::clamp(t.style.HorPos, horMin, horMax);
+    p.inAlign = t.style.InAlign;
+    p.rightToLeft = i < kRightToLeftSlots && documents.UseRightToLeftLang[std::size_t(i)];
+    p.language = t.style.Language;
+    p.subType = t.style.SubType;
+    if (!t.isIdx()) {
+      for (const SubtitleRow& r : t.rows) p.rows.push_back(PassRow{r.show, r.hide, r.text, r.tag});
+    }
+    tabs.push_back(std::move(p));
+  }
+  return tabs;
 }
 
 WaitOutcome runBatchBlocking(const BatchLaunch& launch) {

@@ -7,27 +7,11 @@
 #include "authoring/BatchFile.h"
 #include "authoring/BatchLaunch.h"
 #include "authoring/BitmapPass.h"
+#include "mainwindow/SubtitleDocuments.h"
 #include "platform/UiService.h"
+#include "settings/Options.h"
 
 namespace kestrava {
-
-// The options the road reads, copied when it starts.
-struct RoadOptions {
-  bool UseBmpToXSub = true;
-  bool UsePalMode1 = false;
-  bool ReplaceDivX = false;
-  bool ShowDos = true;
-  bool ShowDosPause = true;
-  bool WaitToEndDos = true;
-  std::int32_t ShowDosCombo = 0;
-  bool RunDivX = false;
-  bool deleteTemp = true;
-  bool deleteBmp = false;
-  bool deleteOther = false;
-  std::int32_t ForceVideoHeight = 0;
-  QString DivXMuxPath;
-  QString bmpToxSubPath;
-};
 
 // Everything the road needs, taken from the tab records, the stream panel and the options
 // before it starts; nothing of a window is read afterwards.
@@ -39,8 +23,12 @@ struct RoadSnapshot {
   OleColor background = 16711680;
   std::vector<PassTab> tabs;  // every tab in tab order, empty ones included
   std::vector<PanelRow> rows;
-  RoadOptions options;
+  Options options;
 };
+
+// The pass's view of the tab record: every tab in order, its colours as the record holds them,
+// its horizontal offset limited to the horizontal slider's range as the window shows it.
+std::vector<PassTab> passTabsFrom(const SubtitleDocuments& documents, std::int32_t horMin, std::int32_t horMax);
 
 enum class ToolKind { DivXMux, BmpToXSub };
 

@@ -177,9 +177,12 @@ TEST_F(Form1Test, AutoStartWithoutSubtitlesSaysSoAndEnds) {
   EXPECT_FALSE(loaded);
   EXPECT_TRUE(form->isUnloaded());
   EXPECT_EQ(form->Text1->text(), folder.file("Autos/film.avi"));
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "Can not find any subtitles");
-  EXPECT_EQ(dialogs.messages[0].title, "Kestrava");
+  // There is no such film: it cannot be read, and then there is nothing to convert.
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text, "Error geting info for file");
+  EXPECT_EQ(dialogs.messages[1].text, "Can not find any subtitles");
+  EXPECT_EQ(dialogs.messages[1].title, "Kestrava");
+  EXPECT_TRUE(AviFile.isEmpty());
   EXPECT_TRUE(shownDialogs.empty());  // no welcome on this road
   EXPECT_NE(setting("MainX"), "<missing>");  // it unloaded, saving its settings
 }

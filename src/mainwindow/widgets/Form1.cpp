@@ -211,6 +211,8 @@ void Form1::buildMenus() {
 
   connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
   connect(mnuOpenSrt, &QAction::triggered, this, &Form1::mnuOpenSrt_Click);
+  connect(mnuOpenAvi, &QAction::triggered, this, &Form1::mnuOpenAvi_Click);
+  connect(mnuMakeDivX, &QAction::triggered, this, &Form1::mnuMakeDivX_Click);
   connect(mnuFont, &QAction::triggered, this, &Form1::mnuFont_Click);
   connect(mnuForeColor, &QAction::triggered, this, &Form1::mnuForeColor_Click);
   connect(mnuOutlineColor, &QAction::triggered, this, &Form1::mnuOutlineColor_Click);
@@ -272,6 +274,7 @@ void Form1::buildToolbars() {
   Combo3 = new QComboBox(Toolbar2);
   Combo3->setObjectName(QStringLiteral("Combo3"));
   Combo3->setToolTip("Video system");
+  connect(Combo3, &QComboBox::activated, this, [this] { Combo3_Click(); });
   Toolbar2->addWidget(Combo3);
 
   addToolBarBreak();

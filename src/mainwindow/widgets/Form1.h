@@ -37,6 +37,7 @@ class PreviewPicture;
 class RenderStrip;
 class SplitterBar;
 class Form1Client;
+struct RoadSnapshot;
 
 // The main window: the program's only entry. Creating it loads the first language document;
 // Form_Load is the whole start-up; closing it (or "Exit") saves its settings.
@@ -91,8 +92,20 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void Form_OLEDragDrop(const QStringList& files);
   // The safe-area check of the active tab; the number of its lines outside.
   std::int32_t ReCheckSrt();
-  // Opens an AVI (empty FileName: asks for one); the DivX road's entry point.
+  // Opens an AVI (empty FileName: asks for one and leaves the choice in FileName): reads its
+  // header, sets the video standard, lists its streams in the stream panel and loads its
+  // matching subtitle files as the options say. True when the file was read and every step
+  // ran; only then is it the loaded AVI (AviFile).
   bool OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent);
+  void mnuOpenAvi_Click();
+  // The video-standard list: "NTSC" 480 lines, "PAL" 576.
+  void Combo3_Click();
+  // "Create DivX": the road as a job from a snapshot of the tabs, the stream panel and the
+  // options; true when this run wrote the output. Quiet: batch conversion.
+  bool MakeFinalDivX(bool& Quiet);
+  void mnuMakeDivX_Click();
+  // What the road starts from, taken from the tab record, the stream panel and the options.
+  RoadSnapshot roadSnapshot();
   // Runs a batch command script.
   void RunBatch(const QString& FileName);
 

@@ -186,10 +186,13 @@ void Form1::autoStart(const QString& aviPath) {
   Text1->setText(aviPath);
   ApplyLanguage();
   show();
-  // Opening the video and making its DivX are the authoring road's; with no subtitle file in
-  // the first tab there is nothing to convert.
+  QString path = aviPath;
+  OpenAnAviFile(path, false, false);
+  // With no subtitle file in the first tab there is nothing to convert.
   if (Subtitles.SrtFiles(0).isEmpty() || !QFileInfo(Subtitles.SrtFiles(0)).isFile()) {
     msgBox("Can not find any subtitles", QLatin1String(kAppTitle));
+  } else {
+    mnuMakeDivX_Click();
   }
   close();
 }

@@ -437,8 +437,12 @@ void Form1::Toolbar2_ButtonClick(QAction* Button) {
     }
   } else if (key == QLatin1String("OpenSrt")) {
     mnuOpenSrt_Click();
+  } else if (key == QLatin1String("OpenAvi")) {
+    mnuOpenAvi_Click();
+  } else if (key == QLatin1String("CreateDivX")) {
+    mnuMakeDivX_Click();
   }
-  // "OpenAvi", "Options" and "CreateDivX" run the commands of the video and options windows.
+  // "Options" runs the command of the options window.
 }
 
 void Form1::Toolbar1_ButtonClick(QAction* Button) {

@@ -1,0 +1,7 @@
+#include "mainwindow/DialogConvention.h"
+
+namespace kestrava {
+
+bool DialogOK = false;
+
+}  // namespace kestrava

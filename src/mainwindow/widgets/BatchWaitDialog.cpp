@@ -1,0 +1,94 @@
+#include "mainwindow/widgets/BatchWaitDialog.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/widgets/WidgetLook.h"
+#include "mainwindow/widgets/Icons.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextFile.h"
+
+namespace kestrava {
+
+BatchWaitDialog::BatchWaitDialog(const BatchLaunch& launch, QWidget* parent) : QDialog(parent), launch_(launch) {
+  setObjectName(QStringLiteral("BatchWaitDialog"));
+  setWindowTitle(QLatin1String(kAppTitle));
+  setWindowIcon(programIcon());
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(plainLabel("lblRunning", QStringLiteral("Creating the DivX file. Running:"), this));
+  lblCommand = plainLabel("lblCommand", launch.description, this);
+  lblCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblCommand->setWordWrap(true);
+  layout->addWidget(lblCommand);
+  txtOutput = new QPlainTextEdit(this);
+  txtOutput->setObjectName(QStringLiteral("txtOutput"));
+  txtOutput->setReadOnly(true);
+  txtOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtOutput->setMinimumSize(560, 160);
+  txtOutput->setVisible(!launch.visible);
+  layout->addWidget(txtOutput, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel->setMinimumWidth(90);
+  buttons->addWidget(cmdCancel);
+  layout->addLayout(buttons);
+  connect(cmdCancel, &QPushButton::clicked, this, &BatchWaitDialog::cmdCancel_Click);
+
+  process_.setProgram(launch.program);
+  process_.setArguments(launch.arguments);
+  process_.setWorkingDirectory(launch.workingDirectory);
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  // Hidden, the runner has no terminal: a pause line goes on at once.
+  if (!launch.visible) process_.setStandardInputFile(QProcess::nullDevice());
+  connect(&process_, &QProcess::readyRead, this,
+          [this] { txtOutput->appendPlainText(decodeText(process_.readAll()).trimmed()); });
+  connect(&process_, &QProcess::finished, this, [this] { accept(); });
+}
+
+BatchWaitDialog::~BatchWaitDialog() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(1000);
+  }
+}
+
+bool BatchWaitDialog::runBatch() {
+  process_.start();
+  if (!process_.waitForStarted(-1)) return false;
+  exec();
+  if (process_.state() != QProcess::NotRunning) process_.waitForFinished(-1);
+  return true;
+}
+
+void BatchWaitDialog::cmdCancel_Click() {
+  if (process_.state() == QProcess::NotRunning) return;
+  cancelled_ = true;
+  cmdCancel->setEnabled(false);
+  txtOutput->appendPlainText(QStringLiteral("Cancelling..."));
+  // The runner passes the end on to the tool it runs; should it not end, it is killed, and
+  // the kernel ends its tool.
+  process_.terminate();
+  QTimer::singleShot(5000, this, [this] {
+    if (process_.state() != QProcess::NotRunning) process_.kill();
+  });
+}
+
+void BatchWaitDialog::closeEvent(QCloseEvent* event) {
+  // Closing the window is the same as Cancel; the dialog stays until the batch has ended.
+  event->ignore();
+  cmdCancel_Click();
+}
+
+void BatchWaitDialog::reject() { cmdCancel_Click(); }
+
+}  // namespace kestrava

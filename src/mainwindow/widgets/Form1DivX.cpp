@@ -1,0 +1,90 @@
+#include <QDesktopServices>
+#include <QLabel>
+#include <QSlider>
+#include <QUrl>
+
+#include "authoring/AuthoringState.h"
+#include "authoring/DivXRoad.h"
+#include "common/widgets/Info.h"
+#include "lang/Messages.h"
+#include "mainwindow/DialogConvention.h"
+#include "mainwindow/SubtitleDocuments.h"
+#include "mainwindow/widgets/BatchWaitDialog.h"
+#include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/ModalDialogs.h"
+#include "mainwindow/widgets/RenderStrip.h"
+#include "mainwindow/widgets/frmAskForTool.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UiService.h"
+#include "settings/Options.h"
+
+namespace kestrava {
+
+namespace {
+
+// The road's questions, messages, dialogs and status as the main window shows them.
+class Form1RoadUi : public RoadUi {
+ public:
+  explicit Form1RoadUi(Form1& window) : w_(window) {}
+
+  MsgResult message(int number, const QString& english, MsgButtons buttons) override {
+    return msgBox(GetModuleString(MessageOwner::Form1, number, english), QLatin1String(kAppTitle), buttons);
+  }
+  void problem(const QString& text) override { msgBox(text, QLatin1String(kAppTitle)); }
+  bool askToolPath(ToolKind tool, QString& path) override {
+    DialogOK = false;
+    std::unique_ptr<frmAskForTool> dialog;
+    if (tool == ToolKind::DivXMux) {
+      dialog = std::make_unique<frmAskForDivXMux>(&w_);
+    } else {
+      dialog = std::make_unique<frmAskForbmptoxsub>(&w_);
+    }
+    runModal(*dialog);
+    if (!DialogOK) return false;
+    path = dialog->path();
+    return true;
+  }
+  void status(const QString& text) override {
+    // The window handles no events during the pass; the label is redrawn at once.
+    w_.lblStatus->setText(text);
+    w_.lblStatus->repaint();
+  }
+  QString creatingBitmapsText() override { return w_.lblCreateBitmaps->text(); }
+  WaitOutcome runAndWait(const BatchLaunch& launch) override {
+    BatchWaitDialog wait(launch, &w_);
+    if (!wait.runBatch()) return WaitOutcome::NotStarted;
+    return wait.cancelled() ? WaitOutcome::Cancelled : WaitOutcome::Finished;
+  }
+  void openOutput(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+ private:
+  Form1& w_;
+};
+
+}  // namespace
+
+RoadSnapshot Form1::roadSnapshot() {
+  RoadSnapshot s;
+  s.programFolder = programFolder();
+  s.aviFile = AviFile;
+  s.videoLines = VideoLines;
+  s.videoSystem = VideoSystem;
+  s.background = Picture1->surface().BackColor();
+  s.tabs = passTabsFrom(Subtitles, Slider2->minimum(), Slider2->maximum());
+  for (std::int32_t r = 1; r <= Info1->LineCount(); ++r) s.rows.push_back({Info1->Caption(r, 1), Info1->Caption(r, 2)});
+  s.options = ProgramOptions;
+  return s;
+}
+
+bool Form1::MakeFinalDivX(bool& Quiet) {
+  Form1RoadUi ui(*this);
+  DivXRoad road(roadSnapshot(), ui);
+  return road.MakeFinalDivX(Quiet);
+}
+
+void Form1::mnuMakeDivX_Click() {
+  bool quiet = false;
+  MakeFinalDivX(quiet);
+}
+
+}  // namespace kestrava

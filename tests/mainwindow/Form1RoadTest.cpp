@@ -1,0 +1,238 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Form1Fixture.h"
+#include "ToolFixtures.h"
+#include "common/widgets/Info.h"
+#include "mainwindow/DialogConvention.h"
+#include "mainwindow/widgets/frmAskForTool.h"
+
+using namespace kestrava;
+using namespace kestrava::test;
+
+namespace {
+
+const QByteArray kEnglish =
+    "1\r\n00:00:00,500 --> 00:00:01,400\r\nFirst line\r\n\r\n"
+    "2\r\n00:00:01,600 --> 00:00:02,500\r\nSecond line\r\nin <i>two</i> rows\r\n\r\n";
+const QByteArray kFrench =
+    "1\r\n00:00:00,700 --> 00:00:01,500\r\nPremi\xc3\xa8re ligne\r\n\r\n"
+    "2\r\n00:00:02,000 --> 00:00:02,800\r\nDeuxi\xc3\xa8me\r\n\r\n";
+
+// A folder of films outside the program folder.
+struct FilmFolder {
+  QTemporaryDir dir;
+  QString file(const QString& name) const { return dir.filePath(name); }
+  QString write(const QString& name, const QByteArray& bytes) const {
+    writeFile(file(name), bytes);
+    return file(name);
+  }
+};
+
+class Form1RoadTest : public Form1Fixture {
+ protected:
+  void SetUp() override {
+    Form1Fixture::SetUp();
+    putSetting("ShowWelcome", "0");
+    putSetting("ShowDos", "0");  // the batch runs hidden: no terminal here
+  }
+  // A film with its two subtitle files in a folder whose name holds a blank.
+  QString makeFilm(const QString& folderName, const QString& name, bool subtitles = true) {
+    QDir().mkpath(films.file(folderName));
+    AviFixture f;
+    f.seconds = 3;
+    f.extraArgs = {"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
+    QString error;
+    const auto avi = makeAvi(films.file(folderName + "/" + name + ".avi"), f, &error);
+    EXPECT_TRUE(avi) << error.toStdString();
+    if (subtitles) {
+      films.write(folderName + "/" + name + ".srt", kEnglish);
+      films.write(folderName + "/" + name + ".fr.srt", kFrench);
+    }
+    return avi.value_or(QString());
+  }
+  QStringList messageTexts() const {
+    QStringList texts;
+    for (const MessageRequest& m : dialogs.messages) texts << m.text;
+    return texts;
+  }
+  FilmFolder films;
+};
+
+}  // namespace
+
+TEST_F(Form1RoadTest, OpeningAnAviListsItsStreamsAndLoadsItsSubtitles) {
+  const QString avi = makeFilm("My Films", "film");
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  EXPECT_EQ(AviFile, avi);
+  EXPECT_EQ(VideoLines, 576);
+  EXPECT_EQ(VideoSystem, "PAL");
+  EXPECT_EQ(f.Combo3->currentIndex(), 1);
+  ASSERT_EQ(f.Info1->LineCount(), 2);
+  EXPECT_EQ(f.Info1->Caption(1, 1), "Video");
+  EXPECT_TRUE(f.Info1->Caption(1, 2).startsWith("720 x 576 - PAL - 25 fps, Length: 00:00:03.0"));
+  EXPECT_TRUE(f.Info1->Caption(1, 2).endsWith("\r\nVideo"));
+  EXPECT_EQ(f.Info1->Caption(2, 1), "Audio");
+  // Sorted by their lower-case names, each in a tab of its own, and a new empty tab after them.
+  EXPECT_EQ(Subtitles.SrtFiles(0), films.file("My Films/film.fr.srt"));
+  EXPECT_EQ(Subtitles.SrtFiles(1), films.file("My Films/film.srt"));
+  EXPECT_EQ(Subtitles.count(), 3);
+  EXPECT_EQ(Subtitles.CurIdx, 2);
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+}
+
+TEST_F(Form1RoadTest, ARelativePathIsMadeAbsolute) {
+  makeFilm("rel", "film", false);
+  Form1& f = start();
+  const QString old = QDir::currentPath();
+  QDir::setCurrent(films.file("rel"));
+  QString name = "film.avi";
+  EXPECT_TRUE(f.OpenAnAviFile(name, false, false));
+  QDir::setCurrent(old);
+  EXPECT_EQ(AviFile, films.file("rel/film.avi"));
+}
+
+TEST_F(Form1RoadTest, CreateDivXMakesTheFilmBesideTheAvi) {
+  const QString avi = makeFilm("My Films", "film");
+  installProgramTools(folder.path());
+  Form1& f = start();
+  ProgramOptions.deleteTemp = false;  // the bitmaps stay to compare with
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Creation Finished!"});
+  const QString out = films.file("My Films/film.divx");
+  const QJsonArray streams = probeStreams(out);
+  ASSERT_EQ(streams.size(), 4);
+  EXPECT_EQ(streams[0].toObject()["codec_type"].toString(), "video");
+  EXPECT_EQ(streams[1].toObject()["codec_type"].toString(), "audio");
+  EXPECT_EQ(streams[2].toObject()["codec_name"].toString(), "xsub");
+  EXPECT_EQ(streams[3].toObject()["codec_name"].toString(), "xsub");
+  EXPECT_EQ(frameMd5(avi, {"0:v"}), frameMd5(out, {"0:v"}));
+  EXPECT_EQ(compareWithLinkerFile(out, 2, folder.file("tmp/linkerfile0.txt"), 720, 576), "");
+  EXPECT_EQ(compareWithLinkerFile(out, 3, folder.file("tmp/linkerfile1.txt"), 720, 576), "");
+  // The times are the SubRip file's.
+  const QString linker = QString::fromLatin1(readBytes(folder.file("tmp/linkerfile1.txt")));
+  EXPECT_TRUE(linker.contains("bmp10001.bmp 00:00:00.500 00:00:01.400 ")) << linker.toStdString();
+  EXPECT_TRUE(linker.contains("bmp10002.bmp 00:00:01.600 00:00:02.500 "));
+  EXPECT_TRUE(f.lblStatus->text().isEmpty());
+
+  // Cleaned as the options say: with every temporary file to go, "tmp" is left empty.
+  ProgramOptions.deleteTemp = true;
+  ProgramOptions.ReplaceDivX = true;
+  dialogs.messages.clear();
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Creation Finished!"});
+  EXPECT_TRUE(QDir(folder.file("tmp")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Form1RoadTest, UnreadableAviIsNotLoadedAndCreateDivXAsksForOne) {
+  films.write("bad/film.avi", "RIFF\x10\0\0\0AVI junk");
+  Form1& f = start();
+  QString name = films.file("bad/film.avi");
+  EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
+  EXPECT_TRUE(AviFile.isEmpty());
+  EXPECT_EQ(f.Info1->LineCount(), 0);
+  EXPECT_EQ(messageTexts(), QStringList{"Error geting info for file"});
+  dialogs.messages.clear();
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+TEST_F(Form1RoadTest, WithoutSubtitlesCreateDivXAsksForOne) {
+  const QString avi = makeFilm("plain", "film", false);
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Load a subtitle file"});
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+TEST_F(Form1RoadTest, UnknownStreamsNoWritesNothing) {
+  const QString avi = makeFilm("My Films", "film");
+  installProgramTools(folder.path());
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  f.Info1->setCaption(2, 1, "Unknown");
+  dialogs.answers = {MsgResult::No};
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"There are unknown streams at loaded avi file. You want to remove them?"});
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp/divxmux.bat")));
+  EXPECT_FALSE(QFileInfo::exists(films.file("My Films/film.divx")));
+}
+
+TEST_F(Form1RoadTest, CancelledToolPathDialogEndsSilently) {
+  const QString avi = makeFilm("My Films", "film");
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  shownDialogs.clear();
+  f.mnuMakeDivX_Click();  // the fixture closes every dialog without its OK
+  EXPECT_EQ(shownDialogs, std::vector<QString>{"frmAskForDivXMux"});
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+  EXPECT_FALSE(QFileInfo::exists(films.file("My Films/film.divx")));
+}
+
+TEST_F(Form1RoadTest, AutoWithAPathHoldingBlanksMakesTheDivXAndEnds) {
+  const QString avi = makeFilm("My Autos", "film one");
+  installProgramTools(folder.path());
+  start({"/auto", films.file("My Autos/film"), "one.avi"});
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(form->isUnloaded());
+  EXPECT_EQ(messageTexts(), QStringList{"Creation Finished!"});
+  EXPECT_EQ(probeStreams(films.file("My Autos/film one.divx")).size(), 4);
+}
+
+TEST_F(Form1RoadTest, ToolPathDialogTakesOnlyAnExistingFile) {
+  start();
+  const QString tool = folder.write("elsewhere/DivXMux.exe", "tool");
+  frmAskForDivXMux dialog(form.get());
+  EXPECT_FALSE(DialogOK);
+  dialog.Text1->setText("   ");
+  dialog.OKButton->click();
+  dialog.Text1->setText(folder.file("elsewhere"));
+  dialog.OKButton->click();
+  dialog.Text1->setText(folder.file("nothing.exe"));
+  dialog.OKButton->click();
+  EXPECT_EQ(messageTexts(), QStringList({"Please set a path", "Please set a valid path", "Please set a valid path"}));
+  EXPECT_FALSE(DialogOK);
+  dialog.Text1->setText("  " + tool + " ");
+  dialog.OKButton->click();
+  EXPECT_TRUE(DialogOK);
+  EXPECT_EQ(ProgramOptions.DivXMuxPath, tool);
+  EXPECT_EQ(setting("DivXMuxPath"), tool);
+  EXPECT_EQ(dialog.path(), tool);
+}
+
+TEST_F(Form1RoadTest, ToolPathDialogsLookRight) {
+  start();
+  frmAskForDivXMux divxmux(form.get());
+  frmAskForbmptoxsub bmptoxsub(form.get());
+  for (QDialog* d : {static_cast<QDialog*>(&divxmux), static_cast<QDialog*>(&bmptoxsub)}) {
+    d->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->windowTitle(), "File not found");
+    for (QLabel* l : d->findChildren<QLabel*>()) {
+      if (l->isVisible() && !l->wordWrap()) {
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+      }
+    }
+    d->grab().save(testOutputDir() + "/" + d->objectName() + ".png");
+    d->hide();
+  }
+  EXPECT_EQ(divxmux.Label7->text(), "https://kestrava.example.org/");
+  EXPECT_EQ(bmptoxsub.Label6, nullptr);
+}
