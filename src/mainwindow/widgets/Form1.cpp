@@ -129,8 +129,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
 }
 
-// The subtitle bitmap lives as long as the main window.
-Form1::~Form1() { SubDib.Destroy(); }
+Form1::~Form1() {
+  // The controls outlive this part of the window (Qt deletes them afterwards): nothing they
+  // signal while they go may reach handlers whose state is gone.
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+  // The subtitle bitmap lives as long as the main window.
+  SubDib.Destroy();
+}
 
 void Form1::Form_Initialize() {
   // The English file first; the saved language replaces it while the settings load.
@@ -512,8 +517,12 @@ void Form1::createTabControls(int index) {
 
 void Form1::destroyTabControls(int index) {
   for (auto* array : {&lblColor1, &lblColorOutline, &lblShadowColor, &lblFont}) delete (*array)[index];
-  delete ListView1[index];
-  delete ListView2[index];
+  // A list going away tells the window nothing more (its selection empties as it goes).
+  for (QTreeWidget* list : {ListView1[index], ListView2[index]}) {
+    list->disconnect(this);
+    list->viewport()->removeEventFilter(this);
+    delete list;
+  }
 }
 
 void Form1::setFullRowSelect(QTreeWidget* list) {

@@ -85,7 +85,7 @@ QString Form1::selectedCountText(QTreeWidget* list) const {
 }
 
 QString Form1::outsideCountText() const {
-  return QString::number(ListView2[Subtitles.CurIdx]->topLevelItemCount()) + lblSubOut->text();
+  return QString::number(Subtitles.active().outside.size()) + lblSubOut->text();
 }
 
 void Form1::TabStrip1_Click() {
