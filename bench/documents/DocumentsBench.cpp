@@ -1,0 +1,81 @@
+// A film's SubRip file (1,500 cues of two lines, every tenth one too wide for the canvas at
+// 22 pt) read into its rows, and those rows checked against the safe viewing area with the
+// wide ones fitted: what loading a file into a tab costs before anything is drawn.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "common/cDIB.h"
+#include "mainwindow/SafeArea.h"
+#include "mainwindow/SubRipReader.h"
+#include "render/SubtitlePalette.h"
+
+using namespace kestrava;
+
+namespace {
+
+constexpr int kCues = 1500;
+
+QByteArray makeFile() {
+  QByteArray file;
+  for (int i = 0; i < kCues; ++i) {
+    const int start = 10 * i;
+    const QByteArray show = timeText(start).toUtf8();
+    const QByteArray hide = timeText(start + 4.5).toUtf8();
+    QByteArray first = "The river was quiet when we came down";
+    if (i % 10 == 0) first += " to look for her boat, and nobody knew where it had gone";
+    file += QByteArray::number(i + 1) + "\r\n" + show + " --> " + hide + "\r\n" + first +
+            "\r\n<i>after midnight, I think.</i>\r\n\r\n";
+  }
+  return file;
+}
+
+void BM_ReadSubRip(benchmark::State& state) {
+  const QByteArray file = makeFile();
+  std::int64_t cues = 0;
+  for (auto _ : state) {
+    const SubRipRead read = readSubRip(file);
+    benchmark::DoNotOptimize(read.rows.data());
+    cues += static_cast<std::int64_t>(read.rows.size());
+  }
+  state.counters["cues/s"] = benchmark::Counter(static_cast<double>(cues), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadSubRip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CheckSafeArea(benchmark::State& state) {
+  SubtitleDocuments tabs;
+  tabs.tab(0).rows = readSubRip(makeFile()).rows;
+  TabsRenderHost host(tabs);
+  RenderSurface surface;
+  surface.setWidth(720);
+  cDIB dib;
+  SetDibProp(host, surface, dib, false, 0, 2);
+  std::int64_t cues = 0;
+  for (auto _ : state) {
+    const SafeAreaCheck check = checkSafeArea(tabs.tab(0), dib, surface, 720);
+    benchmark::DoNotOptimize(check.outside);
+    cues += static_cast<std::int64_t>(tabs.tab(0).rows.size());
+  }
+  state.counters["cues/s"] = benchmark::Counter(static_cast<double>(cues), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CheckSafeArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text is measured by Qt, which needs a GUI application; no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtimeDir(QDir::tempPath() + "/kestrava-xdg-XXXXXX");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
+    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
+  }
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
