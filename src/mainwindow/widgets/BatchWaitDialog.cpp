@@ -17,7 +17,7 @@ namespace kestrava {
 
 BatchWaitDialog::BatchWaitDialog(const BatchLaunch& launch, QWidget* parent) : QDialog(parent), launch_(launch) {
   setObjectName(QStringLiteral("BatchWaitDialog"));
-  setWindowTitle(QLatin1String(kAppTitle));
+  setWindowTitle(QStringLiteral("Creating DivX - ") + QLatin1String(kAppTitle));
   setWindowIcon(programIcon());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   setModal(true);
@@ -39,6 +39,8 @@ BatchWaitDialog::BatchWaitDialog(const BatchLaunch& launch, QWidget* parent) : Q
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setMinimumWidth(90);
+  // Enter must not cancel a run by accident.
+  cmdCancel->setAutoDefault(false);
   buttons->addWidget(cmdCancel);
   layout->addLayout(buttons);
   connect(cmdCancel, &QPushButton::clicked, this, &BatchWaitDialog::cmdCancel_Click);
