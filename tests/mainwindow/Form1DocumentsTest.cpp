@@ -93,6 +93,35 @@ TEST_F(Form1Documents, OpenThroughTheDialogShowsTheRows) {
   EXPECT_EQ(all->topLevelItemCount(), 2);
 }
 
+TEST_F(Form1Documents, LoadingASubtitleFileOpensTheAviOfItsName) {
+  test::AviFixture small;
+  small.seconds = 1;
+  small.audio = false;
+  QString error;
+  ASSERT_TRUE(test::makeAvi(folder.file("Films/film.avi"), small, &error)) << error.toStdString();
+  ASSERT_TRUE(test::makeAvi(folder.file("Videos/other.avi"), small, &error)) << error.toStdString();
+  const QString film = folder.write("Films/film.srt", kTwoCues);
+  const QString other = folder.write("Subs/other.srt", kTwoCues);
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(film, false));
+  EXPECT_EQ(AviFile, folder.file("Films/film.avi"));
+  EXPECT_EQ(Subtitles.SrtFiles(0), film);  // the AVI was opened without touching the tabs
+  EXPECT_EQ(Subtitles.count(), 1);
+
+  // With an AVI loaded no other is opened; without one, the chosen folder is looked in too.
+  ASSERT_TRUE(f.LoadFileToList(other, false));
+  EXPECT_EQ(AviFile, folder.file("Films/film.avi"));
+  AviFile.clear();
+  ProgramOptions.LoadAviAutoFolder = true;
+  ProgramOptions.LoadAviAutoFolderText = folder.file("Videos");
+  ASSERT_TRUE(f.LoadFileToList(other, false));
+  EXPECT_EQ(AviFile, folder.file("Videos/other.avi"));
+  AviFile.clear();
+  ProgramOptions.LoadAviAuto = false;
+  ASSERT_TRUE(f.LoadFileToList(film, false));
+  EXPECT_EQ(AviFile, "");
+}
+
 TEST_F(Form1Documents, DroppingTwoFilesLoadsTheFirst) {
   const QString a = folder.write("a.srt", kTwoCues);
   const QString b = folder.write("b.srt", kWideCue);
