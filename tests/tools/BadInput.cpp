@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "ToolFixtures.h"
@@ -34,6 +35,15 @@ std::vector<TestSubtitle> twoSubtitles() {
           makeSubtitle(0, 2, 40, 26, "00:00:02.000", "00:00:03.000", 100, 500, 2)};
 }
 
+// What a file is: its kind and, for a regular file, its bytes (a FIFO is never read).
+QByteArray fileState(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget());
+  if (!S_ISREG(st.st_mode)) return "special " + QByteArray::number(unsigned(st.st_mode));
+  return "file " + readBytes(path);
+}
+
 }  // namespace
 
 void runBadCases(const std::vector<BadCase>& cases) {
@@ -58,17 +68,37 @@ void runBadCases(const std::vector<BadCase>& cases) {
     folder.write("linkerfile1.txt", divxMuxLinker(kColours, subs));
     if (c.setup) c.setup(folder);
     if (c.oldOutput) folder.write(c.output, "an earlier run's output");
+    std::vector<QByteArray> kept;
+    for (const QString& name : c.keep) kept.push_back(fileState(folder.file(name)));
     QStringList args;
     for (QString a : c.args) args << a.replace("{avi}", avi);
     const ProcessResult r = runProgram(toolPath(c.tool), args, folder.path);
     const QString err = QString::fromUtf8(r.err);
     EXPECT_EQ(r.exitCode, c.exitCode) << err.toStdString();
-    EXPECT_TRUE(err.startsWith(QString(c.tool) + ": ")) << err.toStdString();
-    EXPECT_TRUE(err.endsWith('\n') && err.count('\n') == 1) << "one line: " << err.toStdString();
+    EXPECT_TRUE(err.isEmpty() || err.endsWith('\n')) << err.toStdString();
+    QStringList lines = err.split('\n');
+    lines.removeLast();
+    const QString warning = QString(c.tool) + ": warning: ";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      const bool last = i + 1 == lines.size() && c.exitCode != 0;
+      EXPECT_TRUE(last ? lines[i].startsWith(QString(c.tool) + ": ") && !lines[i].startsWith(warning)
+                       : lines[i].startsWith(warning))
+          << "warnings, then one error line: " << err.toStdString();
+      EXPECT_LE(lines[i].size(), 300) << "a short line: " << lines[i].left(400).toStdString();
+      EXPECT_FALSE(std::any_of(lines[i].begin(), lines[i].end(), [](QChar ch) { return ch.unicode() < 0x20; }))
+          << "printable: " << lines[i].left(400).toStdString();
+    }
+    if (c.exitCode != 0) {
+      EXPECT_FALSE(lines.isEmpty()) << "a failure is said";
+    }
     for (const QString& part : c.message) {
       EXPECT_TRUE(err.contains(part)) << "\"" << part.toStdString() << "\" in " << err.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(folder.file(c.output)));
+    EXPECT_EQ(QFileInfo::exists(folder.file(c.output)), c.exitCode == 0);
+    for (qsizetype i = 0; i < c.keep.size(); ++i) {
+      EXPECT_EQ(fileState(folder.file(c.keep[i])), kept[std::size_t(i)]) << "an input is kept: " << c.keep[i].toStdString();
+    }
+    if (c.check) c.check(folder);
     EXPECT_TRUE(leftoverTemporaries(folder.path).isEmpty());
     if (needAvi) {
       EXPECT_TRUE(QFileInfo::exists(avi)) << "an input is never removed";

@@ -2,7 +2,10 @@
 
 // Bad-input cases for the tools: each run must end with one line on stderr that names the
 // file (and line), a non-zero exit code, and nothing at the output name (an older output
-// there is removed, so that it cannot pass for the result of this run).
+// there is removed, so that it cannot pass for the result of this run). Warnings may come
+// before that line. A case with exit code 0 leaves something out with a warning and writes
+// the rest: the output must then exist. No input is ever changed or removed, and every line
+// on stderr is short and printable.
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +29,10 @@ struct BadCase {
   QStringList args;      // "{avi}" stands for a good AVI (one audio stream, no subtitles)
   int exitCode;
   QStringList message;   // parts the error line must hold
-  const char* output;    // must not exist afterwards
+  const char* output;    // must not exist afterwards (must exist for exit code 0)
   bool oldOutput;        // an older output lies there before the run
+  QStringList keep = {};  // files of the case folder that must be as they were (inputs)
+  std::function<void(const CaseFolder&)> check = {};  // more checks afterwards
 };
 
 // Runs every case in a folder of its own that holds two good subtitles (bmp00001.bmp,

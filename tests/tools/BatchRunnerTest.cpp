@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -83,8 +85,13 @@ TEST(BatchRunner, LinesThatCannotRunAreReportedAndNothingElseIsRun) {
     int exitCode;
     const char* message;
     QStringList ranWith;  // arguments of the stand-in's calls, joined by blanks
+    std::function<void(const RunnerScene&)> setup = {};
+    QString echoed = {};  // printed on the console
   };
   const QString missing = "/no/such/folder";
+  auto link = [](const QString& target, const QString& name) {
+    return [=](const RunnerScene& s) { ASSERT_TRUE(QFile::link(target, QDir(s.tmp).filePath(name))); };
+  };
   const Row rows[] = {
       {"a folder that does not exist stops the batch", {QString("cd \"%1\"").arg(missing), "argdump.exe a"}, 1,
        "cannot change to the folder /no/such/folder", {}},
@@ -92,17 +99,32 @@ TEST(BatchRunner, LinesThatCannotRunAreReportedAndNothingElseIsRun) {
        "\"nosuch.exe\" is not a program in", {"b"}},
       {"no search of PATH", {"touch made-by-path", "argdump.exe c"}, 1, "\"touch\" is not a program in", {"c"}},
       {"no program from another folder", {"/usr/bin/touch made-by-path", "argdump.exe d"}, 1,
-       "programs are run only from the current folder", {"d"}},
+       "programs are run only from the batch file's folder", {"d"}},
       {"the last program's exit code is the runner's", {"argdump.exe e", "argdump.exe --fail"}, 7, "", {"e", "--fail"}},
+      {"cd takes one folder", {"cd \"a\" \"b\"", "argdump.exe f"}, 1, "cd takes one folder", {}},
+      {"cd elsewhere is refused and nothing after it runs", {"cd \"/bin\"", "sh -c \"touch made-by-path\"", "argdump.exe g"}, 1,
+       "cd may change only into the batch file's own folder", {}},
+      {"a tool that is a link to a program elsewhere is refused", {"linked.exe h", "argdump.exe i"}, 1,
+       "\"linked.exe\" is a link to", {"i"}, link("/usr/bin/touch", "linked.exe")},
+      {"a link inside the folder runs", {"alias.exe j"}, 0, "", {"j"}, link("ArgDump.exe", "alias.exe")},
+      {"a NUL refuses the whole file", {"argdump.exe k", QString("argdump.exe l") + QChar(0) + "m"}, 2,
+       "divxmux.bat:3: the line holds a NUL or another control character", {}},
+      {"another control character refuses the whole file", {"argdump.exe \x1b[2Jn"}, 2,
+       "divxmux.bat:2: the line holds a NUL or another control character", {}},
+      {"a CR inside quotes does not end the line and is echoed visibly", {"argdump.exe \"o\rp\" q"}, 0, "", {"o\rp q"}, {},
+       "argdump.exe \"o\\rp\" q"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     RunnerScene s;
+    if (row.setup) row.setup(s);
     QStringList lines{QString("cd \"%1\"").arg(s.tmp)};
     lines << row.lines;
     const ProcessResult r = s.run(lines);
     EXPECT_EQ(r.exitCode, row.exitCode);
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(row.message)) << r.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(row.echoed)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains('\x1b') || r.err.contains('\x1b')) << "control characters are shown as escapes";
     QStringList ran;
     for (const QStringList& call : s.calls()) ran << call.mid(1).join(' ');
     EXPECT_EQ(ran, row.ranWith);
@@ -125,9 +147,10 @@ bool processEnded(qint64 pid) {
   return close > 0 && text.mid(close + 2, 1) == "Z";  // a zombie has ended, only not yet reaped
 }
 
-TEST(BatchRunner, EndingTheRunnerEndsTheProgramItRuns) {
-  for (bool hardKill : {false, true}) {
-    SCOPED_TRACE(hardKill ? "killed" : "terminated");
+TEST(BatchRunner, EndingTheRunnerEndsTheProgramItRunsAndSaysBySignal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGKILL}) {
+    const bool hardKill = sig == SIGKILL;
+    SCOPED_TRACE(strsignal(sig));
     RunnerScene s;
     QProcess runner;
     runner.start(toolPath("kestrava-batch"), {s.writeBatch({QString("cd \"%1\"").arg(s.tmp), "argdump.exe --sleep",
@@ -142,9 +165,13 @@ TEST(BatchRunner, EndingTheRunnerEndsTheProgramItRuns) {
       if (!calls.isEmpty()) child = calls[0][0].toLongLong();
     }
     ASSERT_GT(child, 0) << "the program never started";
-    if (hardKill) runner.kill();
-    else runner.terminate();
+    ::kill(pid_t(runner.processId()), sig);
     ASSERT_TRUE(runner.waitForFinished(30000));
+    if (!hardKill) {
+      // Ended by a signal it handles, it says which: 128 + the signal's number.
+      EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(runner.exitCode(), 128 + sig);
+    }
     wait.restart();
     while (!processEnded(child) && wait.elapsed() < 30000) QThread::msleep(50);
     EXPECT_TRUE(processEnded(child));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "BadInput.h"
 #include "TestSupport.h"
@@ -186,9 +187,75 @@ TEST(BmpToXSub, BadInputIsReportedAndLeavesNoOutput) {
       {"time that does not parse", "bmptoxsub.exe",
        [](const CaseFolder& f) { f.replaceLine("linkerfile0.txt", 16, "bmp00002.bmp 00:00:2.000 00:00:03.000 040 026 100 500"); },
        args, 1, {"linkerfile0.txt:16: the show time \"00:00:2.000\" is not a time"}, "aXsub0.xsub", true},
-      {"hide before show", "bmptoxsub.exe",
+      {"hide before show: that entry is left out, the rest is packed", "bmptoxsub.exe",
        [](const CaseFolder& f) { f.replaceLine("linkerfile0.txt", 15, "bmp00001.bmp 00:00:02.000 00:00:01.000 040 026 100 500"); },
-       args, 1, {"linkerfile0.txt:15: the hide time 00:00:01.000 is before the show time 00:00:02.000"}, "aXsub0.xsub", true},
+       args, 0,
+       {"warning: linkerfile0.txt:15: the hide time 00:00:01.000 is before the show time 00:00:02.000; the entry "
+        "\"bmp00001.bmp\" is left out"},
+       "aXsub0.xsub", true, {},
+       [](const CaseFolder& f) {
+         const XsubFile x = readXsubFile(f.file("aXsub0.xsub"));
+         ASSERT_EQ(x.packets.size(), 1u);
+         EXPECT_EQ(x.packets[0].left(27), QByteArray("[00:00:02.000-00:00:03.000]"));
+       }},
+      {"every entry reversed gives no subtitle", "bmptoxsub.exe",
+       [](const CaseFolder& f) {
+         f.replaceLine("linkerfile0.txt", 15, "bmp00001.bmp 00:00:02.000 00:00:01.000 040 026 100 500");
+         f.replaceLine("linkerfile0.txt", 16, "bmp00002.bmp 00:00:03.000 00:00:02.000 040 026 100 500");
+       },
+       args, 1, {"linkerfile0.txt: all of its 2 pictures were left out"}, "aXsub0.xsub", true},
+      {"output is a bitmap the linker file names", "bmptoxsub.exe", nullptr, {"linkerfile0.txt", "bmp00001.bmp"}, 2,
+       {"bmp00001.bmp: the output would replace an input of this run"}, "aXsub0.xsub", false, {"bmp00001.bmp"}},
+      {"output is a bitmap named below a broken line", "bmptoxsub.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile0.txt", 3, "FRAMERATE SECAM"); },
+       {"linkerfile0.txt", "bmp00002.bmp"}, 2, {"bmp00002.bmp: the output would replace an input of this run"},
+       "aXsub0.xsub", false, {"bmp00002.bmp"}},
+      {"output is another name of a bitmap", "bmptoxsub.exe",
+       [](const CaseFolder& f) { ASSERT_EQ(::link(QFile::encodeName(f.file("bmp00001.bmp")), QFile::encodeName(f.file("other.xsub"))), 0); },
+       {"linkerfile0.txt", "other.xsub"}, 2, {"other.xsub: the output would replace an input of this run"}, "aXsub0.xsub",
+       false, {"bmp00001.bmp", "other.xsub"}},
+      {"linker file that is a FIFO", "bmptoxsub.exe", [](const CaseFolder& f) { makeFifo(f.file("linkerfileF.txt")); },
+       {"linkerfileF.txt", "aXsub0.xsub"}, 1, {"linkerfileF.txt: cannot read the linker file: it is a FIFO"}, "aXsub0.xsub",
+       true, {"linkerfileF.txt"}},
+      {"bitmap that is a FIFO", "bmptoxsub.exe",
+       [](const CaseFolder& f) {
+         QFile::remove(f.file("bmp00002.bmp"));
+         makeFifo(f.file("bmp00002.bmp"));
+       },
+       args, 1, {"bmp00002.bmp (linkerfile0.txt:16): cannot read the bitmap: it is a FIFO"}, "aXsub0.xsub", true},
+      {"bitmap that is an endless device", "bmptoxsub.exe",
+       [](const CaseFolder& f) {
+         QFile::remove(f.file("bmp00001.bmp"));
+         ASSERT_TRUE(QFile::link("/dev/zero", f.file("bmp00001.bmp")));
+       },
+       args, 1, {"bmp00001.bmp (linkerfile0.txt:15): cannot read the bitmap: it is a device"}, "aXsub0.xsub", true},
+      {"linker file far too big", "bmptoxsub.exe", [](const CaseFolder& f) { makeSparseFile(f.file("linkerfileB.txt"), 65LL << 20); },
+       {"linkerfileB.txt", "aXsub0.xsub"}, 1, {"linkerfileB.txt: cannot read the linker file: it is larger than 64 MB"},
+       "aXsub0.xsub", true},
+      {"output name that is a FIFO", "bmptoxsub.exe", [](const CaseFolder& f) { makeFifo(f.file("out.fifo")); },
+       {"linkerfile0.txt", "out.fifo"}, 1, {"out.fifo: the output name is not a regular file"}, "aXsub0.xsub", false,
+       {"out.fifo"}},
+      {"output name that is a link to a device", "bmptoxsub.exe",
+       [](const CaseFolder& f) { ASSERT_TRUE(QFile::link("/dev/null", f.file("null.xsub"))); }, {"linkerfile0.txt", "null.xsub"},
+       1, {"null.xsub: the output name is not a regular file"}, "aXsub0.xsub", false, {"null.xsub"}},
+      {"empty output name", "bmptoxsub.exe", nullptr, {"linkerfile0.txt", ""}, 2, {"argument 2: the file name is empty"},
+       "aXsub0.xsub", false},
+      {"a long bad line with control bytes is quoted short and visible", "bmptoxsub.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile0.txt", 15, "\x1b[2J" + QString(100000, 'x')); }, args, 1,
+       {"linkerfile0.txt:15: expected \"bitmap show hide width height x y\", found \"\\x1b[2Jxxx", "xxx...\""},
+       "aXsub0.xsub", true},
+      {"NUL in a bitmap name", "bmptoxsub.exe",
+       [](const CaseFolder& f) {
+         f.replaceLine("linkerfile0.txt", 15, QString("bmp00001.bmp") + QChar(0) + "x 00:00:01.000 00:00:02.000 040 026 100 500");
+       },
+       args, 1, {"linkerfile0.txt:15: the line holds a NUL character"}, "aXsub0.xsub", true},
+      {"bitmap outside the linker file's folder", "bmptoxsub.exe",
+       [](const CaseFolder& f) {
+         writeFile(f.file("../outside/secret.bmp"), makeBmp4(40, 26, textLikePixels(40, 26, 1), kBmpColours));
+         f.replaceLine("linkerfile0.txt", 15, "../outside/secret.bmp 00:00:01.000 00:00:02.000 040 026 100 500");
+       },
+       args, 1, {"linkerfile0.txt:15: the bitmap name \"../outside/secret.bmp\" is not a file of the linker file's folder"},
+       "aXsub0.xsub", true},
       {"unknown switch", "bmptoxsub.exe", nullptr, {"linkerfile0.txt", "aXsub0.xsub", "PALMODE3"}, 2,
        {"argument 3: unknown switch \"PALMODE3\""}, "aXsub0.xsub", false},
       {"output would overwrite the linker file", "bmptoxsub.exe", nullptr, {"linkerfile0.txt", "linkerfile0.txt"}, 2,

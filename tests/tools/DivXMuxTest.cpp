@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "BadInput.h"
 #include "TestSupport.h"
@@ -68,8 +69,10 @@ std::vector<TestSubtitle> tabSubtitles(int tab) {
 
 // Every subtitle packet of `stream` decodes to the picture and times of its linker entry,
 // in show-time order.
+using OwnPalettes = std::map<QString, std::array<std::uint32_t, 4>>;  // by bitmap name
+
 void expectStreamShows(const ReadFile& file, int stream, std::vector<TestSubtitle> want,
-                       const std::array<std::uint32_t, 4>& palette, int frameW, int frameH) {
+                       const std::array<std::uint32_t, 4>& palette, int frameW, int frameH, const OwnPalettes& own = {}) {
   std::stable_sort(want.begin(), want.end(),
                    [](const TestSubtitle& a, const TestSubtitle& b) { return toMs(a.show) < toMs(b.show); });
   std::vector<DecodedXsub> got;
@@ -84,7 +87,9 @@ void expectStreamShows(const ReadFile& file, int stream, std::vector<TestSubtitl
     SCOPED_TRACE(want[i].bitmap.toStdString());
     EXPECT_EQ(got[i].startMs, toMs(want[i].show));
     EXPECT_EQ(got[i].endMs, toMs(want[i].hide));
-    const QString diff = canvasDifference(canvasOf(got[i], frameW, frameH), expectedCanvas(want[i], palette, frameW, frameH));
+    const auto& colours = own.count(want[i].bitmap) ? own.at(want[i].bitmap) : palette;
+    for (int e = 1; e < 4; ++e) EXPECT_EQ(got[i].palette[e] & 0xFFFFFF, colours[e]) << "entry " << e;
+    const QString diff = canvasDifference(canvasOf(got[i], frameW, frameH), expectedCanvas(want[i], colours, frameW, frameH));
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
   }
 }
@@ -212,6 +217,69 @@ TEST(DivXMux, DivXMuxOnlyLinkerFileAtNtscFilmRateReplacesAnOldOutput) {
   EXPECT_TRUE(leftoverTemporaries(QFileInfo(s.output()).absolutePath()).isEmpty());
 }
 
+// The program places every bitmap on its own canvas (720 or 640 wide by 576 or 480), whatever
+// the film's size; players scale the subtitle stream's canvas onto the picture. The stream's
+// picture size is that canvas and every packet keeps its canvas place. A line drawn in its
+// own font colour carries that colour in its bitmap's colour table, not in the linker file.
+TEST(DivXMux, SubtitlesKeepTheProgramsCanvasWhateverTheFilmsSize) {
+  struct Row {
+    const char* name;
+    int width, height;
+    const char* rate;
+    bool bmpToXSub;
+    int canvasW, canvasH;
+  };
+  const Row rows[] = {
+      {"640x272 PAL film, bmptoxsub method", 640, 272, "25", true, 720, 576},
+      {"640x480 PAL film, bmptoxsub method", 640, 480, "25", true, 720, 576},
+      {"640x272 NTSC film, bmptoxsub method", 640, 272, "30000/1001", true, 720, 480},
+      {"640x272 PAL film, DivXMux only", 640, 272, "25", false, 640, 576},
+      {"640x480 PAL film, DivXMux only", 640, 480, "25", false, 640, 576},
+      {"640x480 NTSC film, DivXMux only", 640, 480, "30000/1001", false, 640, 480},
+  };
+  const std::array<std::uint32_t, 4> fontColoured{0x0000FF, 0xFFFFFF, 0x000000, 0xFF8000};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Scene s(r.width, r.height, r.rate);
+    ASSERT_FALSE(s.avi.isEmpty());
+    // One line at the bottom as the program places it (y = lines - 41), one centred higher up.
+    const int bottom = r.canvasH - 41;
+    std::vector<TestSubtitle> subs{makeSubtitle(0, 1, 100, 52, "00:00:00.500", "00:00:01.500", 270, bottom, 51),
+                                   makeSubtitle(0, 2, 300, 52, "00:00:01.600", "00:00:02.500", (r.canvasW - 300) / 2, 300, 52)};
+    writeBitmaps(s.tmp, subs, kBmpColours);
+    writeFile(QDir(s.tmp).filePath(subs[1].bitmap),
+              makeBmp4(300, 52, subs[1].pixels, subtitlePalette(0x0000FF, 0xFFFFFF, 0x000000, fontColoured[3])));
+    QStringList lines;
+    QString source = "linkerfile0.txt";
+    if (r.bmpToXSub) {
+      writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), bmpToXSubLinker(r.canvasH == 576 ? "PAL" : "NTSC", kColours, subs));
+      lines << "bmptoxsub.exe linkerfile0.txt aXsub0.xsub";
+      source = "aXsub0.xsub";
+    } else {
+      writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), divxMuxLinker(kColours, subs));
+    }
+    lines << QString("divxmux.exe -v (Video) \"%1\" -a #1 (Audio 1) \"%1\" -s (Subtitle - en;02) %2 -o \"%3\"")
+                 .arg(s.avi, source, s.output());
+    const ProcessResult run = s.runBatch(lines);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    const QJsonArray streams = probeStreams(s.output());
+    ASSERT_EQ(streams.size(), 3);
+    EXPECT_EQ(streams[0].toObject().value("width").toInt(), r.width);
+    EXPECT_EQ(streams[2].toObject().value("width").toInt(), r.canvasW);
+    EXPECT_EQ(streams[2].toObject().value("height").toInt(), r.canvasH);
+    const QList<StreamFrame> frames = streamFrames(s.output());
+    ASSERT_EQ(frames.size(), 3);
+    EXPECT_EQ(frames[2].frameRight, r.canvasW);
+    EXPECT_EQ(frames[2].frameBottom, r.canvasH);
+    EXPECT_EQ(frames[2].width, r.canvasW);
+    EXPECT_EQ(frames[2].height, r.canvasH);
+    expectStreamShows(readWithLibav(s.output()), 2, subs, r.bmpToXSub ? kBmpToXSubPalette : kDivXMuxPalette, r.canvasW,
+                      r.canvasH, {{subs[1].bitmap, fontColoured}});
+  }
+}
+
 TEST(DivXMux, ADivxGivenBackAsInputKeepsItsSubtitles) {
   Scene s;
   ASSERT_FALSE(s.avi.isEmpty());
@@ -243,33 +311,55 @@ TEST(DivXMux, ADivxGivenBackAsInputKeepsItsSubtitles) {
   EXPECT_EQ(titleOf(probeStreams(again), 3), "Subtitle - de;03");
 }
 
-TEST(DivXMux, VobSubPairBecomesAnXsubStream) {
-  Scene s;
-  ASSERT_FALSE(s.avi.isEmpty());
-  const MadeDivx m = makeDivxWithTwoTabs(s);
-  // A bitmap source turned into DVD subpictures by ffmpeg; the ".idx" beside them is written
-  // here, with the palette the subpictures were made in and their show times and places.
-  const QString sub = s.dir.file("Subs/the movie.sub"), idx = s.dir.file("Subs/the movie.idx");
-  QDir().mkpath(QFileInfo(sub).absolutePath());
-  const QString palette = "0000ff, ffffff, 000000, 464646, 040404, 050505, 060606, 070707, 080808, 090909, 0a0a0a, "
-                          "0b0b0b, 0c0c0c, 0d0d0d, 0e0e0e, 0f0f0f";
-  const ProcessResult made = runProgram("ffmpeg", {"-v", "error", "-y", "-i", s.output(), "-map", "0:s:0", "-c:s", "dvdsub",
-                                                   "-palette", QString(palette).remove(' '), "-f", "vob", sub});
-  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-  const ReadFile subs = readWithLibav(sub);
-  ASSERT_EQ(subs.packets.size(), m.tab0.size());
-  QStringList lines{"# VobSub index file, v7 (do not modify this line!)", "size: 720x576", "palette: " + palette, "",
+// A VobSub pair made from the first subtitle stream of a ".divx" by ffmpeg's DVD subtitle
+// encoder; its ".idx" is written here with the palette the subpictures were made in and a
+// timestamp line per subpicture.
+struct VobSubPair {
+  QString idx, sub;
+  std::vector<std::int64_t> filepos;
+};
+const QString kDvdPalette = "0000ff, ffffff, 000000, 464646, 040404, 050505, 060606, 070707, 080808, 090909, 0a0a0a, "
+                            "0b0b0b, 0c0c0c, 0d0d0d, 0e0e0e, 0f0f0f";
+
+QByteArray idxText(const VobSubPair& pair, const std::vector<std::int64_t>& showMs) {
+  QStringList lines{"# VobSub index file, v7 (do not modify this line!)", "size: 720x576", "palette: " + kDvdPalette, "",
                     "id: fr, index: 0"};
-  for (std::size_t i = 0; i < m.tab0.size(); ++i) {
-    const std::int64_t ms = toMs(m.tab0[i].show);
+  for (std::size_t i = 0; i < showMs.size(); ++i) {
+    const std::int64_t ms = showMs[i];
     lines << QString("timestamp: %1:%2:%3:%4, filepos: %5")
                  .arg(ms / 3600000, 2, 10, QChar('0'))
                  .arg(ms / 60000 % 60, 2, 10, QChar('0'))
                  .arg(ms / 1000 % 60, 2, 10, QChar('0'))
                  .arg(ms % 1000, 3, 10, QChar('0'))
-                 .arg(subs.packets[i].pos / 2048 * 2048, 9, 16, QChar('0'));
+                 .arg(pair.filepos[i], 9, 16, QChar('0'));
   }
-  writeFile(idx, (lines.join("\n") + "\n").toUtf8());
+  return (lines.join("\n") + "\n").toUtf8();
+}
+
+VobSubPair makeVobSub(const Scene& s, const MadeDivx& m) {
+  VobSubPair pair{s.dir.file("Subs/the movie.idx"), s.dir.file("Subs/the movie.sub"), {}};
+  QDir().mkpath(QFileInfo(pair.sub).absolutePath());
+  const ProcessResult made = runProgram("ffmpeg", {"-v", "error", "-y", "-i", s.output(), "-map", "0:s:0", "-c:s", "dvdsub",
+                                                   "-palette", QString(kDvdPalette).remove(' '), "-f", "vob", pair.sub});
+  EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+  const ReadFile subs = readWithLibav(pair.sub);
+  EXPECT_EQ(subs.packets.size(), m.tab0.size());
+  std::vector<std::int64_t> show;
+  for (std::size_t i = 0; i < subs.packets.size() && i < m.tab0.size(); ++i) {
+    pair.filepos.push_back(subs.packets[i].pos / 2048 * 2048);
+    show.push_back(toMs(m.tab0[i].show));
+  }
+  writeFile(pair.idx, idxText(pair, show));
+  return pair;
+}
+
+TEST(DivXMux, VobSubPairBecomesAnXsubStream) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  const MadeDivx m = makeDivxWithTwoTabs(s);
+  const VobSubPair pair = makeVobSub(s, m);
+  ASSERT_EQ(pair.filepos.size(), m.tab0.size());
+  const QString idx = pair.idx;
 
   const QString out = s.dir.file("My Films/from idx.divx");
   const ProcessResult r =
@@ -295,6 +385,53 @@ TEST(DivXMux, VobSubPairBecomesAnXsubStream) {
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
   }
   expectChunksBeforeTheirFrames(file);
+}
+
+// A VobSub pair that is broken: every subpicture left out is named in a warning, and a pair
+// that gives no picture at all fails instead of giving a film without its subtitles.
+TEST(DivXMux, BrokenVobSubPairsAreReported) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  const MadeDivx m = makeDivxWithTwoTabs(s);
+  const VobSubPair pair = makeVobSub(s, m);
+  ASSERT_EQ(pair.filepos.size(), 3u);
+  const QByteArray sub = readBytes(pair.sub);
+  const QByteArray goodIdx = readBytes(pair.idx);
+  auto copyPair = [=](const QByteArray& subBytes, const QByteArray& idxBytes) {
+    return [=](const CaseFolder& f) {
+      f.write("movie.sub", subBytes);
+      f.write("movie.idx", idxBytes);
+    };
+  };
+  auto subtitlePackets = [](int n) {
+    return [n](const CaseFolder& f) {
+      const ReadFile out = readWithLibav(f.file("out.divx"));
+      std::vector<DecodedXsub> got;
+      for (const FilePacket& p : out.packets) {
+        if (p.stream == 2) got.push_back(decodeXsub(p.data).value_or(DecodedXsub{}));
+      }
+      ASSERT_EQ(int(got.size()), n);
+      for (const DecodedXsub& d : got) EXPECT_GT(d.width, 0) << "every packet decodes";
+    };
+  };
+  QByteArray garbage(sub.size(), '\0');
+  for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
+  // The third subpicture shown 0.1 s before the last time an XSUB header can carry, so it
+  // would end after it.
+  const QByteArray lateIdx = idxText(pair, {toMs(m.tab0[0].show), toMs(m.tab0[1].show), 99LL * 3600000 + 59 * 60000 + 59900});
+  const QStringList args{"-v", "(Video)", "{avi}", "-a", "#1", "(Audio 1)", "{avi}", "-s", "(Subtitle - fr;02)", "movie.idx",
+                         "-o", "out.divx"};
+  runBadCases({
+      {"good pair", "DivXMux.exe", copyPair(sub, goodIdx), args, 0, {}, "out.divx", true, {}, subtitlePackets(3)},
+      {"empty .sub", "DivXMux.exe", copyPair({}, goodIdx), args, 1, {"movie.idx"}, "out.divx", true},
+      {"garbage .sub", "DivXMux.exe", copyPair(garbage, goodIdx), args, 1,
+       {"warning: movie.idx (subpicture 1): ", "movie.idx: all of its 3 pictures were left out"}, "out.divx", true},
+      {".sub cut short", "DivXMux.exe", copyPair(sub.left(pair.filepos[2] + 100), goodIdx), args, 0,
+       {"warning: movie.idx (subpicture 3): "}, "out.divx", true, {}, subtitlePackets(2)},
+      {"a subpicture ending after 99:59:59.999", "DivXMux.exe", copyPair(sub, lateIdx), args, 0,
+       {"warning: movie.idx (subpicture 3): the picture ends at 100:00:00.", "after 99:59:59.999"}, "out.divx", true, {},
+       subtitlePackets(2)},
+  });
 }
 
 TEST(DivXMux, StreamsFollowTheCommandLineAndNamesMayArriveSplit) {
@@ -373,10 +510,21 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
        [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:01.000 00:61:00.000 bmp00001.bmp (100 500 139 525)"); },
        mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
        {"linkerfile1.txt:7: the hide time \"00:61:00.000\" is not a time"}, "out.divx", true},
-      {"linker file entry ending before it starts", "DivXMux.exe",
+      {"linker file entry ending before it starts: left out, the rest muxed", "DivXMux.exe",
        [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:03.000 00:00:01.000 bmp00001.bmp (100 500 139 525)"); },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 0,
+       {"warning: linkerfile1.txt:7: the hide time 00:00:01.000 is before the show time 00:00:03.000; the entry "
+        "\"bmp00001.bmp\" is left out"},
+       "out.divx", true, {},
+       [](const CaseFolder& f) {
+         const ReadFile out = readWithLibav(f.file("out.divx"));
+         ASSERT_EQ(out.types.size(), 3u);
+         EXPECT_EQ(std::count_if(out.packets.begin(), out.packets.end(), [](const FilePacket& p) { return p.stream == 2; }), 1);
+       }},
+      {"linker file bitmap outside its folder", "DivXMux.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:01.000 00:00:02.000 /etc/passwd (100 500 139 525)"); },
        mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
-       {"linkerfile1.txt:7: the hide time 00:00:01.000 is before the show time 00:00:03.000"}, "out.divx", true},
+       {"linkerfile1.txt:7: the bitmap name \"/etc/passwd\" is not a file of the linker file's folder"}, "out.divx", true},
       {"linker file with a one-bit bitmap", "DivXMux.exe",
        [](const CaseFolder& f) { f.write("bmp00002.bmp", makeBmpWithBits(40, 26, 1)); },
        mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 1,
@@ -391,6 +539,63 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
        [](const CaseFolder& f) { f.write("movie.idx", "# VobSub index file, v7 (do not modify this line!)\nsize: 720x576\n"); },
        mux({"-s", "(Subtitle - en;02)", "movie.idx"}), 1, {"movie.sub: cannot read the subpictures of movie.idx"},
        "out.divx", true},
+      {"output is the .sub of an .idx", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         f.write("vs.idx", "# VobSub index file, v7 (do not modify this line!)\nsize: 720x576\n");
+         f.write("vs.sub", QByteArray(2048, '\0'));
+       },
+       {"-v", "(Video)", "{avi}", "-s", "(S)", "vs.idx", "-o", "vs.sub"}, 2,
+       {"vs.sub: the output would replace an input of this run"}, "out.divx", false, {"vs.idx", "vs.sub"}},
+      {"output is a bitmap of a linker file", "DivXMux.exe", nullptr,
+       {"-v", "(Video)", "{avi}", "-s", "(S)", "linkerfile1.txt", "-o", "bmp00002.bmp"}, 2,
+       {"bmp00002.bmp: the output would replace an input of this run"}, "out.divx", false, {"bmp00002.bmp"}},
+      {"empty output name", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}", "-o", ""}, 2,
+       {"argument 5: -o needs the output file, not an empty name"}, "out.divx", false},
+      {"output name that is a FIFO", "DivXMux.exe", [](const CaseFolder& f) { makeFifo(f.file("out.fifo")); },
+       {"-v", "(Video)", "{avi}", "-o", "out.fifo"}, 1, {"out.fifo: the output name is not a regular file"}, "out.divx", false,
+       {"out.fifo"}},
+      {"AVI that is a FIFO", "DivXMux.exe", [](const CaseFolder& f) { makeFifo(f.file("fifo.avi")); },
+       {"-v", "(Video)", "fifo.avi", "-o", "out.divx"}, 1, {"fifo.avi (argument 1): cannot read the AVI file: it is a FIFO"},
+       "out.divx", true, {"fifo.avi"}},
+      {".xsub that is a FIFO", "DivXMux.exe", [](const CaseFolder& f) { makeFifo(f.file("aXsub0.xsub")); },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1, {"aXsub0.xsub: cannot read the XSUB stream: it is a FIFO"},
+       "out.divx", true, {"aXsub0.xsub"}},
+      {".xsub record with times out of range", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("aXsub0.xsub", xsubContainer(720, 576, {xsubPacket("[99:99:99.999-99:99:99.999]", 40, 26, 100, 500)})); },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
+       {"aXsub0.xsub (record 1): the record is not a sound XSUB packet: its times \"[99:99:99.999-99:99:99.999]\""},
+       "out.divx", true},
+      {".xsub record hidden before it is shown", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("aXsub0.xsub", xsubContainer(720, 576, {xsubPacket("[00:00:02.000-00:00:01.000]", 40, 26, 100, 500)})); },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
+       {"aXsub0.xsub (record 1): the record is not a sound XSUB packet: its hide time 00:00:01.000 is before its show time 00:00:02.000"},
+       "out.divx", true},
+      {".xsub record without picture rows", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         f.write("aXsub0.xsub", xsubContainer(720, 576, {xsubPacket("[00:00:01.000-00:00:02.000]", 40, 26, 100, 500),
+                                                         xsubPacket("[00:00:02.000-00:00:03.000]", 40, 26, 100, 500, false)}));
+       },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
+       {"aXsub0.xsub (record 2): the record is not a sound XSUB packet: its picture rows are missing"}, "out.divx", true},
+      {".xsub record larger than its canvas", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("aXsub0.xsub", xsubContainer(720, 576, {xsubPacket("[00:00:01.000-00:00:02.000]", 65535, 65535, 0, 0, false)})); },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
+       {"aXsub0.xsub (record 1): the record is not a sound XSUB packet: its picture of 65535 x 65535 at (0, 0) does not fit on "
+        "the 720 x 576 canvas"},
+       "out.divx", true},
+      {"AVI cut right after its headers", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("cut.avi", cutAfterHeaders(readBytes(f.file("../the movie.avi")))); },
+       {"-v", "(Video)", "cut.avi", "-o", "out.divx"}, 1, {"cut.avi (argument 1): the video stream has no frame"}, "out.divx", true},
+      {"audio whose time stamps repeat in the output", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         f.write("odd.avi", readBytes(f.file("../the movie.avi")));
+         patchStreamRate(f.file("odd.avi"), "auds", 1, 8000);
+       },
+       {"-v", "(Video)", "odd.avi", "-a", "#1", "(Audio)", "odd.avi", "-o", "out.divx"}, 1,
+       {"odd.avi (argument 4): the audio stream's time stamps"}, "out.divx", true},
+      {"AVI with 1001 streams", "DivXMux.exe", [](const CaseFolder& f) { f.write("many.avi", aviWithStreams(1001)); },
+       {"-v", "(Video)", "many.avi", "-o", "out.divx"}, 1,
+       {"many.avi (argument 1): the AVI file has 1001 streams; at most 1000 can be read"}, "out.divx", true},
       {"no output", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}"}, 2, {"no output"}, "out.divx", false},
       {"no video", "DivXMux.exe", nullptr, {"-a", "#1", "()", "{avi}", "-o", "out.divx"}, 2, {"no video stream"}, "out.divx", false},
       {"output is an input", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}", "-o", "{avi}"}, 2,

@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 
@@ -339,6 +340,118 @@ QList<QByteArray> streamHandlers(const QString& path) {
   return handlers;
 }
 
+QByteArray xsubPacket(const QByteArray& timeHeader, int width, int height, int x, int y, bool rows) {
+  QByteArray p = timeHeader;
+  for (int v : {width, height, x, y, x + width - 1, y + height - 1}) put16(p, std::uint16_t(v));
+  const int rowBytes = rows ? height * 2 : 0;
+  put16(p, std::uint16_t(rowBytes / 2));
+  p.append(QByteArray::fromHex("000000" "ffffff" "000000" "464646"));
+  if (rows) p.append(QByteArray(rowBytes, '\0'));  // a run of 0 fills its row with colour 0
+  return p;
+}
+
+QByteArray xsubContainer(int canvasWidth, int canvasHeight, const std::vector<QByteArray>& packets) {
+  QByteArray b("KXSB");
+  put16(b, 1);
+  put16(b, std::uint16_t(canvasWidth));
+  put16(b, std::uint16_t(canvasHeight));
+  put16(b, 0);
+  put32(b, std::uint32_t(packets.size()));
+  for (const QByteArray& p : packets) {
+    put32(b, std::uint32_t(p.size()));
+    b.append(p);
+  }
+  return b;
+}
+
+namespace {
+
+// Offsets of each "strl" list's strh and strf data in a whole AVI file (-1 when missing).
+std::vector<std::array<qsizetype, 2>> streamChunks(const QByteArray& b) {
+  std::vector<std::array<qsizetype, 2>> out;
+  if (b.size() < 24 || b.mid(12, 4) != "LIST" || b.mid(20, 4) != "hdrl") return out;
+  const qsizetype end = std::min<qsizetype>(b.size(), 20 + qFromLittleEndian<std::uint32_t>(b.constData() + 16));
+  for (qsizetype at = 24; at + 12 <= end;) {
+    const std::uint32_t size = qFromLittleEndian<std::uint32_t>(b.constData() + at + 4);
+    if (b.mid(at, 4) == "LIST" && b.mid(at + 8, 4) == "strl") {
+      std::array<qsizetype, 2> found{-1, -1};
+      for (qsizetype in = at + 12; in + 8 <= at + 8 + qsizetype(size) && in + 8 <= end;) {
+        const std::uint32_t sub = qFromLittleEndian<std::uint32_t>(b.constData() + in + 4);
+        if (b.mid(in, 4) == "strh") found[0] = in + 8;
+        if (b.mid(in, 4) == "strf") found[1] = in + 8;
+        in += 8 + sub + (sub & 1);
+      }
+      out.push_back(found);
+    }
+    at += 8 + size + (size & 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+QList<StreamFrame> streamFrames(const QString& path) {
+  const QByteArray b = readBytes(path);
+  QList<StreamFrame> frames;
+  for (const auto& [strh, strf] : streamChunks(b)) {
+    StreamFrame f;
+    if (strh >= 0 && strh + 56 <= b.size()) {
+      f.frameRight = qFromLittleEndian<std::int16_t>(b.constData() + strh + 52);
+      f.frameBottom = qFromLittleEndian<std::int16_t>(b.constData() + strh + 54);
+      const QByteArray type = b.mid(strh, 4);
+      if ((type == "vids" || type == "txts") && strf >= 0 && strf + 12 <= b.size()) {
+        f.width = qFromLittleEndian<std::int32_t>(b.constData() + strf + 4);
+        f.height = qFromLittleEndian<std::int32_t>(b.constData() + strf + 8);
+      }
+    }
+    frames << f;
+  }
+  return frames;
+}
+
+void patchStreamRate(const QString& path, const QByteArray& fccType, std::uint32_t scale, std::uint32_t rate) {
+  QByteArray b = readBytes(path);
+  for (const auto& chunk : streamChunks(b)) {
+    if (chunk[0] < 0 || b.mid(chunk[0], 4) != fccType) continue;
+    qToLittleEndian(scale, b.data() + chunk[0] + 20);
+    qToLittleEndian(rate, b.data() + chunk[0] + 24);
+    writeFile(path, b);
+    return;
+  }
+  ADD_FAILURE() << "no stream header of type " << fccType.toStdString() << " in " << path.toStdString();
+}
+
+QByteArray aviWithStreams(int streams) {
+  auto chunk = [](const char* tag, const QByteArray& data) {
+    QByteArray c(tag, 4);
+    put32(c, std::uint32_t(data.size()));
+    return c + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+  };
+  auto list = [&](const char* type, const QByteArray& data) { return chunk("LIST", QByteArray(type, 4) + data); };
+  QByteArray avih(56, '\0');
+  qToLittleEndian(std::uint32_t(40000), avih.data());
+  qToLittleEndian(std::uint32_t(streams), avih.data() + 24);
+  QByteArray strh(56, '\0');
+  strh.replace(0, 8, "vidsFMP4");
+  qToLittleEndian(std::uint32_t(1), strh.data() + 20);
+  qToLittleEndian(std::uint32_t(25), strh.data() + 24);
+  QByteArray strf(40, '\0');
+  qToLittleEndian(std::uint32_t(40), strf.data());
+  qToLittleEndian(std::uint32_t(16), strf.data() + 4);
+  qToLittleEndian(std::uint32_t(16), strf.data() + 8);
+  strf.replace(16, 4, "FMP4");
+  const QByteArray strl = list("strl", chunk("strh", strh) + chunk("strf", strf));
+  QByteArray hdrl = chunk("avih", avih);
+  for (int i = 0; i < streams; ++i) hdrl += strl;
+  return chunk("RIFF", QByteArray("AVI ") + list("hdrl", hdrl) + list("movi", {}));
+}
+
+QByteArray cutAfterHeaders(const QByteArray& avi) {
+  const qsizetype movi = avi.indexOf("movi");
+  EXPECT_GT(movi, 0);
+  return avi.left(movi + 4);
+}
+
 QString toolPath(const QString& name) { return QDir(binDir()).filePath(name); }
 
 QString argDumpPath() { return QDir(QCoreApplication::applicationDirPath()).filePath("kestrava_argdump"); }
@@ -391,7 +504,6 @@ std::optional<Bmp4> readBmp4(const QString& path) {
 
 QString compareWithLinkerFile(const QString& muxed, int stream, const QString& linkerFile, int frameW, int frameH) {
   const QStringList lines = QString::fromLatin1(readBytes(linkerFile)).split("\r\n");
-  std::array<std::uint32_t, 4> palette{};
   struct Entry {
     QString bitmap;
     std::int64_t show, hide;
@@ -405,14 +517,7 @@ QString compareWithLinkerFile(const QString& muxed, int stream, const QString& l
       continue;
     }
     const QStringList f = line.split(' ');
-    if (!list) {
-      if (f.size() == 4 && f[0].size() == 1 && f[1].startsWith('(')) {
-        const int n = f[0].toInt();
-        const int r = f[1].mid(1).chopped(1).toInt(), g = f[2].chopped(1).toInt(), bl = f[3].chopped(1).toInt();
-        palette[n] = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(bl);
-      }
-      continue;
-    }
+    if (!list) continue;
     if (f.size() != 7) continue;
     entries.push_back({f[0], toMs(f[1]), toMs(f[2]), f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt()});
   }
@@ -440,7 +545,8 @@ QString compareWithLinkerFile(const QString& muxed, int stream, const QString& l
         const std::uint8_t v = bmp->index[std::size_t(y) * bmp->width + x];
         if (v == 0) continue;
         if (v > 3) return e.bitmap + " holds a pixel of index " + QString::number(v);
-        want.put(e.x + x, e.y + y, std::int32_t(palette[v]));
+        // Each packet carries its own bitmap's colours 1 to 3 (a line's font colour among them).
+        want.put(e.x + x, e.y + y, std::int32_t(bmp->colours[v]));
       }
     }
     const QString diff = canvasDifference(canvasOf(*decoded, frameW, frameH), want);
@@ -454,6 +560,13 @@ void installProgramTools(const QString& folder) {
   const QString to = QDir(folder).filePath("kestrava-batch");
   QFile::remove(to);
   ASSERT_TRUE(QFile::copy(toolPath("kestrava-batch"), to));
+}
+
+void makeFifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString(); }
+
+void makeSparseFile(const QString& path, qint64 size) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size)) << path.toStdString();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

@@ -108,6 +108,25 @@ QStringList frameMd5(const QString& path, const QStringList& maps = {"0:v", "0:a
 // The fccHandler of every stream header ("strh") in the AVI header list, in stream order.
 QList<QByteArray> streamHandlers(const QString& path);
 
+// A hand-made XSUB packet: the 27-byte time header as given, then width, height, x, y and
+// the corners, a field length, four colours and, with `rows`, one "fill the row" run per row.
+QByteArray xsubPacket(const QByteArray& timeHeader, int width, int height, int x, int y, bool rows = true);
+// Our ".xsub" container around `packets`.
+QByteArray xsubContainer(int canvasWidth, int canvasHeight, const std::vector<QByteArray>& packets);
+
+// The picture size of every stream header in an AVI: rcFrame's right and bottom from "strh"
+// and biWidth, biHeight from a video or subtitle "strf" (0 for other streams).
+struct StreamFrame {
+  int frameRight = 0, frameBottom = 0, width = 0, height = 0;
+};
+QList<StreamFrame> streamFrames(const QString& path);
+// Sets dwScale and dwRate of the first stream header of type `fccType` ("auds") in place.
+void patchStreamRate(const QString& path, const QByteArray& fccType, std::uint32_t scale, std::uint32_t rate);
+// A RIFF AVI header with `streams` stream lists (tiny video headers) and an empty "movi".
+QByteArray aviWithStreams(int streams);
+// The AVI cut right after its header list and the start of its "movi" list.
+QByteArray cutAfterHeaders(const QByteArray& avi);
+
 // Paths of our tools in the build's bin folder, and of the test stand-in program.
 QString toolPath(const QString& name);
 QString argDumpPath();
@@ -118,9 +137,13 @@ void installProgramTools(const QString& folder);
 
 // Compares subtitle stream `stream` (libavformat's index) of a muxed file with a linker file in
 // the bmptoxsub layout and its bitmaps beside it: one packet per entry, in order, at the
-// entry's times, decoding to the entry's bitmap at its place on the frame. Returns what
+// entry's times, decoding to the entry's bitmap in its own colours at its place on the frame. Returns what
 // differs ("" when all agree).
 QString compareWithLinkerFile(const QString& muxed, int stream, const QString& linkerFile, int frameW, int frameH);
+
+// A FIFO at `path`; a file of `size` bytes that takes no room on disk.
+void makeFifo(const QString& path);
+void makeSparseFile(const QString& path, qint64 size);
 
 // Writes `bytes` to `path`, making its folder.
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -4,6 +4,39 @@
 
 namespace kestrava::tools {
 
+QStringList splitBatchLines(const QString& text) {
+  QStringList lines;
+  QString line;
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool crlf = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    if (c == u'\n' || crlf || (c == u'\r' && !quoted)) {
+      lines << line;
+      line.clear();
+      quoted = false;
+      if (crlf) ++i;
+      continue;
+    }
+    if (c == u'"') quoted = !quoted;
+    line += c;
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
+int firstNonTextLine(const QString& text) {
+  const QStringList lines = splitBatchLines(text);
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    for (const QChar c : lines[n]) {
+      const char16_t u = c.unicode();
+      if (u == u'\t' || u == u'\r') continue;  // a CR here stood inside quotes
+      if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) return int(n) + 1;
+    }
+  }
+  return 0;
+}
+
 QStringList splitBatchWords(const QString& line) {
   QStringList words;
   QString word;

@@ -7,8 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -17,8 +22,10 @@
 
 #include "batchrun/BatchLine.h"
 #include "platform/TextFile.h"
+#include "toolcore/VisibleText.h"
 
 using kestrava::tools::BatchLine;
+using kestrava::tools::visibleText;
 
 namespace {
 
@@ -38,15 +45,48 @@ void installStopHandlers() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
+// Everything printed shows control characters as escapes: a folder or a line must not be
+// able to move the cursor or rewrite what the console shows.
 void say(const QString& text) {
-  std::fputs((text + '\n').toLocal8Bit().constData(), stdout);
+  std::fputs((visibleText(text) + '\n').toLocal8Bit().constData(), stdout);
   std::fflush(stdout);
 }
 
 void complain(const QString& text) {
   std::fflush(stdout);
-  std::fputs(("kestrava-batch: " + text + '\n').toLocal8Bit().constData(), stderr);
+  std::fputs(("kestrava-batch: " + visibleText(text) + '\n').toLocal8Bit().constData(), stderr);
   std::fflush(stderr);
+}
+
+// The program's batch file is a few lines; a megabyte is far more than it ever holds.
+constexpr qint64 kMaxBatchFile = 1 << 20;
+
+// Reads the batch file: a regular file (a FIFO would block, a device might never end) within
+// the bound. nullopt, with the message said, otherwise.
+std::optional<QByteArray> readBatchFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    complain(QString("cannot read %1 (%2)").arg(path, std::strerror(errno)));
+    return std::nullopt;
+  }
+  QFile file;
+  struct stat st {};
+  QString problem;
+  if (::fstat(fd, &st) != 0) problem = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) problem = "it is not a regular file";
+  else if (st.st_size > kMaxBatchFile) problem = "it is larger than 1 MB, far more than a batch file holds";
+  else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) problem = file.errorString();
+  if (!problem.isEmpty()) {
+    if (!file.isOpen()) ::close(fd);
+    complain(QString("cannot read %1 (%2)").arg(path, problem));
+    return std::nullopt;
+  }
+  QByteArray bytes = file.read(kMaxBatchFile + 1);
+  if (file.error() != QFileDevice::NoError) {
+    complain(QString("cannot read %1 (%2)").arg(path, file.errorString()));
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 // "pause" waits for one key, as cmd.exe does, but only when someone can press one.
@@ -71,10 +111,14 @@ void pause() {
   std::fflush(stdout);
 }
 
-// The file of that name in the current folder, compared without regard to case, as the
+// The batch file's own folder, resolved: the program's batch file stages its tools there and
+// changes into it, and nothing it runs lives anywhere else.
+QString gBatchFolder;
+
+// The file of that name in the batch file's folder, compared without regard to case, as the
 // program's batch file names its tools ("divxmux.exe" for the staged "DivXMux.exe").
 QString findProgram(const QString& name) {
-  const QDir here = QDir::current();
+  const QDir here(gBatchFolder);
   if (QFileInfo(here.filePath(name)).isFile()) return here.absoluteFilePath(name);
   const QStringList entries = here.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QString& entry : entries) {
@@ -87,12 +131,19 @@ QString findProgram(const QString& name) {
 int runProgram(const QStringList& words) {
   const QString& name = words.first();
   if (name.contains('/')) {
-    complain(QString("\"%1\": programs are run only from the current folder").arg(name));
+    complain(QString("\"%1\": programs are run only from the batch file's folder %2").arg(name, gBatchFolder));
     return -1;
   }
   const QString program = findProgram(name);
   if (program.isEmpty()) {
-    complain(QString("\"%1\" is not a program in %2").arg(name, QDir::currentPath()));
+    complain(QString("\"%1\" is not a program in %2").arg(name, gBatchFolder));
+    return -1;
+  }
+  // A link in that folder must not lead to a program elsewhere.
+  const QFileInfo target(QFileInfo(program).canonicalFilePath());
+  if (target.absolutePath() != gBatchFolder) {
+    complain(QString("\"%1\" is a link to %2, outside the batch file's folder; it is not run")
+                 .arg(name, target.absoluteFilePath()));
     return -1;
   }
   QProcess process;
@@ -118,12 +169,20 @@ int runProgram(const QStringList& words) {
 }
 
 int run(const QString& batchPath) {
-  QFile file(batchPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    complain(QString("cannot read %1 (%2)").arg(batchPath, file.errorString()));
+  const std::optional<QByteArray> bytes = readBatchFile(batchPath);
+  if (!bytes) return 2;
+  const QString text = kestrava::decodeText(*bytes);
+  // Refused whole, before any line runs: a NUL or another control character means this is
+  // not the program's batch file.
+  if (const int bad = kestrava::tools::firstNonTextLine(text)) {
+    complain(QString("%1:%2: the line holds a NUL or another control character; this is not a batch file, and nothing "
+                     "of it is run")
+                 .arg(batchPath)
+                 .arg(bad));
     return 2;
   }
-  const QStringList lines = kestrava::splitLines(kestrava::decodeText(file.readAll()));
+  gBatchFolder = QFileInfo(QFileInfo(batchPath).absolutePath()).canonicalFilePath();
+  const QStringList lines = kestrava::tools::splitBatchLines(text);
   int result = 0;
   bool failed = false;
   for (const QString& text : lines) {
@@ -137,6 +196,14 @@ int run(const QString& batchPath) {
       case BatchLine::Kind::ChangeFolder:
         if (line.words.size() != 1) {
           complain("cd takes one folder; the rest of the batch file is not run");
+          return 1;
+        }
+        if (const QFileInfo folder(line.words.first());
+            folder.isDir() && folder.canonicalFilePath() != gBatchFolder) {
+          // The program's batch file only ever changes into its own folder.
+          complain(QString("cd may change only into the batch file's own folder %1, not %2; the rest of the batch "
+                           "file is not run")
+                       .arg(gBatchFolder, line.words.first()));
           return 1;
         }
         if (!QDir::setCurrent(line.words.first())) {

@@ -7,10 +7,12 @@
 #include <QStringList>
 
 #include "toolcore/Av.h"
+#include "toolcore/InputFile.h"
 #include "toolcore/LinkerFile.h"
 #include "toolcore/LinkerPictures.h"
 #include "toolcore/PendingOutput.h"
 #include "toolcore/ToolError.h"
+#include "toolcore/VisibleText.h"
 #include "toolcore/XsubContainer.h"
 
 using namespace kestrava::tools;
@@ -36,8 +38,10 @@ Options parseArguments(const QStringList& args) {
     } else if (a.compare("PALMODE2", Qt::CaseInsensitive) == 0) {
       o.palMode1 = false;  // the default, named for symmetry
     } else if (a.startsWith('-') || files.size() == 2) {
-      throw ToolError(where, QString("unknown switch \"%1\" (only PALMODE1 and PALMODE2 are known)").arg(a),
+      throw ToolError(where, QString("unknown switch %1 (only PALMODE1 and PALMODE2 are known)").arg(quoteShort(a)),
                       kExitCommandLine);
+    } else if (a.isEmpty()) {
+      throw ToolError(where, "the file name is empty", kExitCommandLine);
     } else {
       files << a;
     }
@@ -55,8 +59,11 @@ Options parseArguments(const QStringList& args) {
 
 int run(const QStringList& args) {
   const Options o = parseArguments(args);
+  // Everything this run will read is known before the output is touched.
+  noteInput(o.linker);
+  noteLinkerBitmaps(o.linker, LinkerLayout::BmpToXSub);
   PendingOutput output(o.output);
-  const LinkerFile linker = readBmpToXSubLinker(o.linker);
+  const LinkerFile linker = readBmpToXSubLinker(o.linker, kTool);
   const int width = kFrameWidth;
   const int height = frameHeight(linker.standard);
   std::vector<LinkerPicture> pictures = loadLinkerPictures(linker);
@@ -66,7 +73,7 @@ int run(const QStringList& args) {
   XsubStream stream;
   stream.frameWidth = width;
   stream.frameHeight = height;
-  stream.packets = packPictures(std::move(pictures), o.linker, width, height, kTool);
+  stream.packets = packPictures(std::move(pictures), o.linker, linker.listed, width, height, kTool);
   output.write(serializeXsubStream(stream));
   output.commit();
   return kExitOk;

@@ -13,16 +13,13 @@ constexpr qint64 kMaxHeaderList = 64 * 1024 * 1024;
 std::uint32_t le32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<std::uint32_t>(b.constData() + at); }
 bool tagAt(const QByteArray& b, qsizetype at, const char* tag) { return b.mid(at, 4) == QByteArray(tag, 4); }
 
-}  // namespace
-
-void setSubtitleHandlers(const QString& path, const std::vector<int>& streams, const QString& where) {
-  if (streams.empty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite)) throw ToolError(where, "cannot reopen the output (" + file.errorString() + ")");
+// Reads the header list ("hdrl") of an AVI; the offset in the file of each stream's
+// fccHandler, in stream order (-1 for a stream list without a header).
+std::vector<qint64> handlerOffsets(QFile& file, const QString& where) {
   const QByteArray head = file.read(24);
   if (head.size() < 24 || !tagAt(head, 0, "RIFF") || !tagAt(head, 8, "AVI ") || !tagAt(head, 12, "LIST") ||
       !tagAt(head, 20, "hdrl")) {
-    throw ToolError(where, "the output does not start with an AVI header list");
+    throw ToolError(where, "the file does not start with an AVI header list");
   }
   const qint64 listSize = le32(head, 16);
   if (listSize < 4 || listSize > kMaxHeaderList) throw ToolError(where, "the AVI header list has a bad size");
@@ -30,7 +27,7 @@ void setSubtitleHandlers(const QString& path, const std::vector<int>& streams, c
   const qint64 listAt = 24;
   if (list.size() != listSize - 4) throw ToolError(where, "the AVI header list is cut short");
 
-  std::vector<qint64> handlerAt;  // file offset of each stream's fccHandler, in stream order
+  std::vector<qint64> handlerAt;
   for (qsizetype at = 0; at + 8 <= list.size();) {
     const qint64 size = le32(list, at + 4);
     if (tagAt(list, at, "LIST") && size >= 4 && tagAt(list, at + 8, "strl")) {
@@ -47,6 +44,16 @@ void setSubtitleHandlers(const QString& path, const std::vector<int>& streams, c
     }
     at += 8 + size + (size & 1);
   }
+  return handlerAt;
+}
+
+}  // namespace
+
+void setSubtitleHandlers(const QString& path, const std::vector<int>& streams, const QString& where) {
+  if (streams.empty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) throw ToolError(where, "cannot reopen the output (" + file.errorString() + ")");
+  const std::vector<qint64> handlerAt = handlerOffsets(file, where);
   for (int index : streams) {
     if (index < 0 || index >= int(handlerAt.size()) || handlerAt[index] < 0) {
       throw ToolError(where, QString("the output has no header for stream %1").arg(index));
@@ -56,6 +63,16 @@ void setSubtitleHandlers(const QString& path, const std::vector<int>& streams, c
     }
   }
   if (!file.flush()) throw ToolError(where, "cannot write the subtitle stream header (" + file.errorString() + ")");
+}
+
+int countStreamHeaders(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  try {
+    return int(handlerOffsets(file, path).size());
+  } catch (const ToolError&) {
+    return -1;
+  }
 }
 
 }  // namespace kestrava::tools

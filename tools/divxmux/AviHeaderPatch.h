@@ -11,4 +11,7 @@ namespace kestrava::tools {
 // header list is not as expected.
 void setSubtitleHandlers(const QString& path, const std::vector<int>& streams, const QString& where);
 
+// The number of stream lists in an AVI's header list; -1 when it has none that can be read.
+int countStreamHeaders(const QString& path);
+
 }  // namespace kestrava::tools

@@ -7,6 +7,7 @@
 #include "AviHeaderPatch.h"
 #include "VobSubReader.h"
 #include "toolcore/Av.h"
+#include "toolcore/InputFile.h"
 #include "toolcore/LinkerFile.h"
 #include "toolcore/LinkerPictures.h"
 #include "toolcore/PendingOutput.h"
@@ -17,6 +18,8 @@ namespace kestrava::tools {
 namespace {
 
 constexpr AVRational kMillis{1, 1000};
+// libavformat's limit of streams in one input (its "max_streams" default).
+constexpr int kMaxInputStreams = 1000;
 
 // One XSUB packet waiting for its place in the output.
 struct SubChunk {
@@ -24,6 +27,12 @@ struct SubChunk {
   std::int64_t durationMs = 0;
   QByteArray data;
   int outIndex = 0;
+};
+
+// The XSUB packets of a new subtitle stream and the canvas they were placed on.
+struct NewSubtitle {
+  std::vector<QByteArray> packets;
+  int canvasWidth = 0, canvasHeight = 0;
 };
 
 struct Input {
@@ -38,13 +47,19 @@ struct Input {
 QString sourceWhere(const MuxSource& s) { return QString("%1 (argument %2)").arg(s.path).arg(s.argument); }
 
 InputPtr openAvi(const QString& path, const QString& where, bool probe) {
-  const QFileInfo info(path);
-  if (!info.exists()) throw ToolError(where, "cannot read the AVI file (No such file or directory)");
-  if (info.isDir()) throw ToolError(where, "cannot read the AVI file: it is a folder");
+  // libavformat reads the file a piece at a time: it only has to be a regular file.
+  checkInput(path, "the AVI file", where, kNoSizeBound);
   AVFormatContext* raw = nullptr;
   const int err = avformat_open_input(&raw, avFileUrl(path).constData(), av_find_input_format("avi"), nullptr);
   if (err == AVERROR(EACCES) || err == AVERROR(ENOENT)) {
     throw ToolError(where, "cannot read the AVI file (" + avError(err) + ")");
+  }
+  if (err == AVERROR(ENOMEM)) {
+    // libavformat refuses a file with more streams than it reads and says only "no memory".
+    const int streams = countStreamHeaders(path);
+    if (streams > kMaxInputStreams) {
+      throw ToolError(where, QString("the AVI file has %1 streams; at most %2 can be read").arg(streams).arg(kMaxInputStreams));
+    }
   }
   if (err < 0) throw ToolError(where, "not an AVI file (" + avError(err) + ")");
   InputPtr in(raw);
@@ -88,9 +103,9 @@ class Muxer {
  private:
   Input& inputFor(const MuxSource& s);
   AVStream* newCopyStream(Input& in, int index, const MuxSource& s);
-  AVStream* newXsubStream(const MuxSource& s, const AVCodecParameters* from);
+  AVStream* newXsubStream(const MuxSource& s, const AVCodecParameters* from, int canvasWidth, int canvasHeight);
   std::vector<SubChunk> existingSubtitles(const MuxSource& s, int streamIndex, int outIndex);
-  std::vector<QByteArray> newSubtitlePackets(const MuxSource& s);
+  NewSubtitle newSubtitlePackets(const MuxSource& s);
   bool readNext(Input& in);
   void writeCopy(Input& in, AVPacket* pkt);
   void writeSub(const SubChunk& c);
@@ -102,10 +117,14 @@ class Muxer {
   std::map<QString, Input*> byPath_;
   AVFormatContext* out_ = nullptr;
   std::vector<AVRational> inTimeBase_;  // per output stream, for copied streams
+  std::vector<QString> streamWhere_;    // per output stream: the input it comes from, for messages
+  std::vector<std::int64_t> lastDts_;   // per output stream: the last time stamp written
   std::vector<int> subtitleStreams_;
   std::vector<std::shared_ptr<const void>> storages_;  // files the chunks point into
   std::vector<SubChunk> chunks_;
   int frameWidth_ = 0, frameHeight_ = 0;
+  AVRational frameRate_{25, 1};
+  std::int64_t videoFrames_ = 0;
   PacketPtr scratch_ = makePacket();
 };
 
@@ -150,10 +169,13 @@ AVStream* Muxer::newCopyStream(Input& in, int index, const MuxSource& s) {
   if (!s.name.isEmpty()) av_dict_set(&ost->metadata, "title", s.name.toUtf8().constData(), 0);
   in.targets[index].push_back(ost->index);
   inTimeBase_.push_back(ist->time_base);
+  streamWhere_.push_back(sourceWhere(s));
+  lastDts_.push_back(AV_NOPTS_VALUE);
   return ost;
 }
 
-AVStream* Muxer::newXsubStream(const MuxSource& s, const AVCodecParameters* from) {
+AVStream* Muxer::newXsubStream(const MuxSource& s, const AVCodecParameters* from, int canvasWidth,
+                               int canvasHeight) {
   AVStream* ost = avformat_new_stream(out_, nullptr);
   if (!ost) throw ToolError({}, "out of memory");
   AVCodecParameters* par = ost->codecpar;
@@ -164,14 +186,18 @@ AVStream* Muxer::newXsubStream(const MuxSource& s, const AVCodecParameters* from
   // must say DXSB (or DXSA with alpha), which is what tells readers it is XSUB at all.
   const unsigned dxsa = MKTAG('D', 'X', 'S', 'A');
   par->codec_tag = from && from->codec_tag == dxsa ? dxsa : MKTAG('D', 'X', 'S', 'B');
+  // The stream's picture size (its BITMAPINFOHEADER and frame rectangle) is the canvas the
+  // pictures were placed on; players scale that canvas onto the video.
   if (!from || par->width <= 0 || par->height <= 0) {
-    par->width = frameWidth_;
-    par->height = frameHeight_;
+    par->width = canvasWidth;
+    par->height = canvasHeight;
   }
   par->bits_per_coded_sample = 4;
   ost->time_base = kMillis;
   if (!s.name.isEmpty()) av_dict_set(&ost->metadata, "title", s.name.toUtf8().constData(), 0);
   inTimeBase_.push_back(kMillis);
+  streamWhere_.push_back(sourceWhere(s));
+  lastDts_.push_back(AV_NOPTS_VALUE);
   subtitleStreams_.push_back(ost->index);
   return ost;
 }
@@ -192,11 +218,13 @@ std::vector<SubChunk> Muxer::existingSubtitles(const MuxSource& s, int streamInd
     if (pkt->stream_index == streamIndex && pkt->size > 0) {
       ++count;
       QByteArray data(reinterpret_cast<const char*>(pkt->data), pkt->size);
-      if (const auto t = readXsubTimes(data)) {
-        chunks.push_back({t->startMs, std::max<std::int64_t>(0, t->endMs - t->startMs), std::move(data), outIndex});
+      // A copied stream keeps the canvas it has; what a player could not read is left out.
+      if (const QString fault = xsubPacketFault(data, 0, 0); fault.isEmpty()) {
+        const XsubTimes t = *readXsubTimes(data);
+        chunks.push_back({t.startMs, t.endMs - t.startMs, std::move(data), outIndex});
       } else {
         warn(tool_, QString("%1 (subtitle #%2, packet %3)").arg(s.path).arg(s.number).arg(count),
-             "has no XSUB time header and is left out");
+             "is not a sound XSUB packet (" + fault + ") and is left out");
       }
     }
     av_packet_unref(pkt.get());
@@ -205,20 +233,33 @@ std::vector<SubChunk> Muxer::existingSubtitles(const MuxSource& s, int streamInd
   return chunks;
 }
 
-std::vector<QByteArray> Muxer::newSubtitlePackets(const MuxSource& s) {
+NewSubtitle Muxer::newSubtitlePackets(const MuxSource& s) {
   const QString suffix = QFileInfo(s.path).suffix().toLower();
+  NewSubtitle out;
   if (suffix == "xsub") {
+    // Made by bmptoxsub.exe on the canvas its header names; its packets are taken as they are.
     XsubStream stream = readXsubStream(s.path);
     storages_.push_back(stream.storage);  // the packets point into it
-    return std::move(stream.packets);
+    out.canvasWidth = stream.frameWidth;
+    out.canvasHeight = stream.frameHeight;
+    out.packets = std::move(stream.packets);
+    return out;
   }
   if (suffix == "idx") {
-    std::vector<LinkerPicture> pictures;
-    for (SubPicture& p : readVobSub(s.path, tool_)) pictures.push_back({std::move(p), 0});
-    return packPictures(std::move(pictures), s.path, frameWidth_, frameHeight_, tool_);
+    // A DVD's pictures lie on the frame the ".idx" names; the video's when it names none.
+    VobSub vob = readVobSub(s.path, tool_);
+    out.canvasWidth = vob.canvasWidth > 0 ? vob.canvasWidth : frameWidth_;
+    out.canvasHeight = vob.canvasHeight > 0 ? vob.canvasHeight : frameHeight_;
+    out.packets = packPictures(std::move(vob.pictures), s.path, std::max(vob.listed, 1), out.canvasWidth,
+                               out.canvasHeight, tool_);
+    return out;
   }
-  const LinkerFile linker = readDivXMuxLinker(s.path);
-  return packPictures(loadLinkerPictures(linker), s.path, frameWidth_, frameHeight_, tool_);
+  // The program placed these bitmaps on its own canvas, whatever the video's size.
+  const LinkerFile linker = readDivXMuxLinker(s.path, tool_);
+  out.canvasWidth = kDivXMuxCanvasWidth;
+  out.canvasHeight = divxMuxCanvasHeight(av_q2d(frameRate_));
+  out.packets = packPictures(loadLinkerPictures(linker), s.path, linker.listed, out.canvasWidth, out.canvasHeight, tool_);
+  return out;
 }
 
 void Muxer::write(AVPacket* pkt) {
@@ -246,6 +287,20 @@ void Muxer::writeCopy(Input& in, AVPacket* pkt) {
     copy->stream_index = target;
     av_packet_rescale_ts(copy, inTimeBase_[target], out_->streams[target]->time_base);
     copy->pos = -1;
+    // The AVI muxer takes only rising time stamps; a file whose stamps repeat is the input's
+    // fault, not the output's.
+    if (copy->dts != AV_NOPTS_VALUE) {
+      if (lastDts_[target] != AV_NOPTS_VALUE && copy->dts <= lastDts_[target]) {
+        const AVStream* ost = out_->streams[target];
+        const char* kind = ost->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
+        av_packet_unref(copy);
+        throw ToolError(streamWhere_[target],
+                        QString("the %1 stream's time stamps repeat or go back at %2 s; it cannot be copied as it is")
+                            .arg(kind)
+                            .arg(double(pkt->dts) * av_q2d(inTimeBase_[target]), 0, 'f', 3));
+      }
+      lastDts_[target] = copy->dts;
+    }
     write(copy);
     av_packet_unref(copy);
   }
@@ -268,6 +323,14 @@ bool Muxer::readNext(Input& in) {
 }
 
 void Muxer::run() {
+  // Every file this run will read is an input, known before the output is touched.
+  for (const MuxSource& s : cmd_.sources) {
+    noteInput(s.path);
+    if (s.kind != MuxSource::Kind::NewSubtitle) continue;
+    const QString suffix = QFileInfo(s.path).suffix().toLower();
+    if (suffix == "idx") noteInput(subFileFor(s.path));
+    else if (suffix != "xsub") noteLinkerBitmaps(s.path, LinkerLayout::DivXMux);
+  }
   PendingOutput output(cmd_.output);
 
   const MuxSource* video = nullptr;
@@ -280,6 +343,8 @@ void Muxer::run() {
   frameWidth_ = vst->codecpar->width;
   frameHeight_ = vst->codecpar->height;
   const AVRational videoTb = vst->time_base;
+  // An AVI stream's time base is its dwScale / dwRate.
+  if (videoTb.num > 0 && videoTb.den > 0) frameRate_ = av_inv_q(videoTb);
 
   const QByteArray tempUrl = avFileUrl(output.tempPath());
   if (avformat_alloc_output_context2(&out_, av_guess_format("avi", nullptr, nullptr), nullptr, tempUrl.constData()) < 0) {
@@ -312,15 +377,15 @@ void Muxer::run() {
           throw ToolError(sourceWhere(s), QString("subtitle stream #%1 is not an XSUB stream").arg(s.number));
         }
         in.fmt->streams[index]->discard = AVDISCARD_ALL;
-        const AVStream* ost = newXsubStream(s, par);
+        const AVStream* ost = newXsubStream(s, par, frameWidth_, frameHeight_);
         auto old = existingSubtitles(s, index, ost->index);
         chunks_.insert(chunks_.end(), std::make_move_iterator(old.begin()), std::make_move_iterator(old.end()));
         break;
       }
       case MuxSource::Kind::NewSubtitle: {
-        const auto packets = newSubtitlePackets(s);
-        const AVStream* ost = newXsubStream(s, nullptr);
-        auto fresh = chunksOf(packets, ost->index);
+        const NewSubtitle sub = newSubtitlePackets(s);
+        const AVStream* ost = newXsubStream(s, nullptr, sub.canvasWidth, sub.canvasHeight);
+        auto fresh = chunksOf(sub.packets, ost->index);
         chunks_.insert(chunks_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
         break;
       }
@@ -371,14 +436,17 @@ void Muxer::run() {
     }
     if (!pick) break;
     AVPacket* pkt = pick->next.get();
-    if (pick == videoInput && pkt->stream_index == videoIndex && pkt->dts != AV_NOPTS_VALUE) {
-      subtitlesUpTo(pkt->dts);
+    if (pick == videoInput && pkt->stream_index == videoIndex) {
+      if (pkt->dts != AV_NOPTS_VALUE) subtitlesUpTo(pkt->dts);
+      if (pkt->size > 0) ++videoFrames_;
     }
     writeCopy(*pick, pkt);
     av_packet_unref(pkt);
     pick->hasNext = false;
   }
   while (nextSub < chunks_.size()) writeSub(chunks_[nextSub++]);
+  // A file cut right after its headers reads as a film without a picture.
+  if (videoFrames_ == 0) throw ToolError(sourceWhere(*video), "the video stream has no frame (is the file cut short?)");
 
   if (const int err = av_write_trailer(out_); err < 0) {
     throw ToolError(cmd_.output, "cannot finish the AVI (" + avError(err) + ")");

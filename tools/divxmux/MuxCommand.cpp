@@ -3,8 +3,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "toolcore/LinkerFile.h"
+#include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
+#include "toolcore/VisibleText.h"
 
 namespace kestrava::tools {
 namespace {
@@ -25,16 +26,24 @@ class ArgReader {
     return take();
   }
 
+  // A file name: refused when empty, before any work ("-o ''" must not mux a whole film).
+  QString file(const QString& sw, const QString& what) {
+    const int at = position();
+    QString name = need(sw, what);
+    if (name.isEmpty()) throw ToolError(where(at), QString("%1 needs %2, not an empty name").arg(sw, what), kExitCommandLine);
+    return name;
+  }
+
   QString name(const QString& sw) {
     const int at = position();
     QString text = need(sw, "a stream name in parentheses");
     if (!text.startsWith('(')) {
-      throw ToolError(where(at), QString("%1 needs a stream name in parentheses, not \"%2\"").arg(sw, text),
+      throw ToolError(where(at), QString("%1 needs a stream name in parentheses, not %2").arg(sw, quoteShort(text)),
                       kExitCommandLine);
     }
     while (!(text.size() >= 2 && text.endsWith(')'))) {
       if (atEnd()) {
-        throw ToolError(where(at), QString("the stream name \"%1\" has no closing parenthesis").arg(text),
+        throw ToolError(where(at), QString("the stream name %1 has no closing parenthesis").arg(quoteShort(text)),
                         kExitCommandLine);
       }
       text += ' ' + take();
@@ -48,7 +57,7 @@ class ArgReader {
     static const QRegularExpression re(R"(^#(\d{1,4})$)");
     const auto m = re.match(text);
     if (!m.hasMatch() || m.captured(1).toInt() < 1) {
-      throw ToolError(where(at), QString("%1 needs a stream number such as #1, not \"%2\"").arg(sw, text),
+      throw ToolError(where(at), QString("%1 needs a stream number such as #1, not %2").arg(sw, quoteShort(text)),
                       kExitCommandLine);
     }
     return m.captured(1).toInt();
@@ -79,22 +88,22 @@ MuxCommand parseMuxCommand(const QStringList& args) {
       videoAt = at;
       s.kind = MuxSource::Kind::Video;
       s.name = in.name(arg);
-      s.path = in.need(arg, "the AVI file after the stream name");
+      s.path = in.file(arg, "the AVI file after the stream name");
     } else if (sw == "-a") {
       s.kind = MuxSource::Kind::Audio;
       s.number = in.number(arg);
       s.name = in.name(arg);
-      s.path = in.need(arg, "the AVI file after the stream name");
+      s.path = in.file(arg, "the AVI file after the stream name");
     } else if (sw == "-s") {
       if (!in.atEnd() && args[at].startsWith('#')) {
         s.kind = MuxSource::Kind::Subtitle;
         s.number = in.number(arg);
         s.name = in.name(arg);
-        s.path = in.need(arg, "the AVI file after the stream name");
+        s.path = in.file(arg, "the AVI file after the stream name");
       } else {
         s.kind = MuxSource::Kind::NewSubtitle;
         s.name = in.name(arg);
-        s.path = in.need(arg, "a \".xsub\", \".idx\" or linker file after the stream name");
+        s.path = in.file(arg, "a \".xsub\", \".idx\" or linker file after the stream name");
       }
     } else if (sw == "-o") {
       if (outputAt) {
@@ -102,12 +111,12 @@ MuxCommand parseMuxCommand(const QStringList& args) {
                         kExitCommandLine);
       }
       outputAt = at;
-      cmd.output = in.need(arg, "the output file");
+      cmd.output = in.file(arg, "the output file");
       continue;
     } else if (arg.startsWith('-')) {
-      throw ToolError(in.where(at), QString("unknown switch \"%1\"").arg(arg), kExitCommandLine);
+      throw ToolError(in.where(at), QString("unknown switch %1").arg(quoteShort(arg)), kExitCommandLine);
     } else {
-      throw ToolError(in.where(at), QString("unexpected argument \"%1\" (switches are -v, -a, -s and -o)").arg(arg),
+      throw ToolError(in.where(at), QString("unexpected argument %1 (switches are -v, -a, -s and -o)").arg(quoteShort(arg)),
                       kExitCommandLine);
     }
     cmd.sources.push_back(s);

@@ -6,8 +6,7 @@
 #include <climits>
 
 #include "toolcore/Av.h"
-#include "toolcore/LinkerFile.h"
-#include "toolcore/MappedFile.h"
+#include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
 
 namespace kestrava::tools {
@@ -61,6 +60,12 @@ SubPicture toPicture(const AVSubtitleRect& r) {
   return pic;
 }
 
+// Gives up on a ".sub" whose every subpicture fails after this many in a row: the demuxer
+// moves on at each one, but nothing else would end a loop over a file it cannot read.
+constexpr int kMaxFailuresInARow = 100000;
+
+}  // namespace
+
 QString subFileFor(const QString& idxPath) {
   const QFileInfo info(idxPath);
   const QString base = info.completeBaseName();
@@ -68,20 +73,25 @@ QString subFileFor(const QString& idxPath) {
   return info.dir().filePath(base + (upper ? ".SUB" : ".sub"));
 }
 
-}  // namespace
-
-std::vector<SubPicture> readVobSub(const QString& idxPath, const QString& tool) {
-  // Both files must be readable, said in our words before libavformat says it in its own. A
-  // mapping tells without reading the subpictures, which libavformat reads next anyway.
-  MappedFile::open(idxPath, "the VobSub index");
+VobSub readVobSub(const QString& idxPath, const QString& tool) {
+  // Both files must be readable regular files, said in our words before libavformat says it
+  // in its own (or waits on a FIFO for ever).
+  // The index's timestamp lines are the subpictures: the demuxer reads each from the ".sub"
+  // when asked and answers "end of file" for one it cannot find, so only their count tells
+  // a subpicture that is missing from the end of the list.
+  const QByteArray indexText = readInputFile(idxPath, "the VobSub index", {}, kMaxTextFile);
+  int timestamps = 0;
+  for (const QByteArray& line : indexText.split('\n')) timestamps += line.startsWith("timestamp:") ? 1 : 0;
   const QString subPath = subFileFor(idxPath);
-  MappedFile::open(subPath, QString("the subpictures of %1").arg(QFileInfo(idxPath).fileName()), subPath);
+  checkInput(subPath, QString("the subpictures of %1").arg(QFileInfo(idxPath).fileName()), subPath, kMaxSubtitleStream);
 
   AVFormatContext* raw = nullptr;
   const AVInputFormat* vobsub = av_find_input_format("vobsub");
-  if (const int err = avformat_open_input(&raw, avFileUrl(idxPath).constData(), vobsub, nullptr); err < 0) {
-    throw ToolError(idxPath, "not a VobSub index file (" + avError(err) + ")");
-  }
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "sub_name", avFileUrl(subPath).constData(), 0);
+  const int openErr = avformat_open_input(&raw, avFileUrl(idxPath).constData(), vobsub, &options);
+  av_dict_free(&options);
+  if (openErr < 0) throw ToolError(idxPath, "not a VobSub index file (" + avError(openErr) + ")");
   InputPtr in(raw);
   int index = -1;
   for (unsigned i = 0; i < in->nb_streams; ++i) {
@@ -104,17 +114,32 @@ std::vector<SubPicture> readVobSub(const QString& idxPath, const QString& tool) 
     throw ToolError(idxPath, "cannot open the DVD subtitle decoder (" + avError(err) + ")");
   }
 
-  std::vector<SubPicture> pictures;
+  VobSub result;
+  result.canvasWidth = std::max(dec->width, 0);
+  result.canvasHeight = std::max(dec->height, 0);
+  std::vector<LinkerPicture> pictures;
   std::vector<bool> openEnded;
   PacketPtr pkt = makePacket();
   int err = 0;
-  int packetNo = 0;
-  while ((err = av_read_frame(in.get(), pkt.get())) >= 0) {
+  int failuresInARow = 0;
+  for (int attempt = 0;; ++attempt) {
+    err = av_read_frame(in.get(), pkt.get());
+    if (err == AVERROR_EOF && attempt >= timestamps) break;
+    const QString where = QString("%1 (subpicture %2)").arg(idxPath).arg(++result.listed);
+    if (err < 0) {
+      // The demuxer has moved on to the next subpicture of the index.
+      warn(tool, where, "cannot be read from " + QFileInfo(subPath).fileName() + " (" + avError(err) + ") and is left out");
+      if (++failuresInARow >= kMaxFailuresInARow) {
+        throw ToolError(subPath, "cannot read the subpictures (" + avError(err) + ")");
+      }
+      continue;
+    }
+    failuresInARow = 0;
     if (pkt->stream_index != index) {
+      --result.listed;
       av_packet_unref(pkt.get());
       continue;
     }
-    ++packetNo;
     AVSubtitle sub{};
     int got = 0;
     const int used = avcodec_decode_subtitle2(dec.get(), &sub, &got, pkt.get());
@@ -122,45 +147,43 @@ std::vector<SubPicture> readVobSub(const QString& idxPath, const QString& tool) 
         pkt->pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pkt->pts, st->time_base, AVRational{1, 1000});
     av_packet_unref(pkt.get());
     if (used < 0) {
-      warn(tool, QString("%1 (subpicture %2)").arg(idxPath).arg(packetNo),
-           "cannot be decoded (" + avError(used) + ") and is left out");
+      warn(tool, where, "cannot be decoded (" + avError(used) + ") and is left out");
       continue;
     }
-    if (!got) continue;
-    const std::int64_t baseMs = sub.pts == AV_NOPTS_VALUE ? pktMs : sub.pts / 1000;
-    if (sub.num_rects > 0 && sub.rects[0]->type == SUBTITLE_BITMAP && sub.rects[0]->w > 0 &&
-        sub.rects[0]->h > 0) {
-      if (sub.num_rects > 1) {
-        warn(tool, QString("%1 (subpicture %2)").arg(idxPath).arg(packetNo),
-             "has more than one picture; only the first is kept");
-      }
-      SubPicture pic = toPicture(*sub.rects[0]);
-      pic.startMs = baseMs + sub.start_display_time;
-      const bool noEnd = sub.end_display_time == 0 || sub.end_display_time == UINT32_MAX ||
-                         sub.end_display_time <= sub.start_display_time;
-      pic.endMs = noEnd ? pic.startMs : baseMs + sub.end_display_time;
-      pictures.push_back(std::move(pic));
-      openEnded.push_back(noEnd);
+    const bool picture = got && sub.num_rects > 0 && sub.rects[0]->type == SUBTITLE_BITMAP && sub.rects[0]->w > 0 &&
+                         sub.rects[0]->h > 0;
+    if (!picture) {
+      if (got) avsubtitle_free(&sub);
+      warn(tool, where, "holds no picture and is left out");
+      continue;
     }
+    const std::int64_t baseMs = sub.pts == AV_NOPTS_VALUE ? pktMs : sub.pts / 1000;
+    if (sub.num_rects > 1) warn(tool, where, "has more than one picture; only the first is kept");
+    SubPicture pic = toPicture(*sub.rects[0]);
+    pic.startMs = baseMs + sub.start_display_time;
+    const bool noEnd = sub.end_display_time == 0 || sub.end_display_time == UINT32_MAX ||
+                       sub.end_display_time <= sub.start_display_time;
+    pic.endMs = noEnd ? pic.startMs : baseMs + sub.end_display_time;
+    pictures.push_back({std::move(pic), where});
+    openEnded.push_back(noEnd);
     avsubtitle_free(&sub);
   }
-  if (err != AVERROR_EOF) throw ToolError(idxPath, "cannot read the subpictures (" + avError(err) + ")");
 
   std::vector<std::size_t> order(pictures.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return pictures[a].startMs < pictures[b].startMs; });
-  std::vector<SubPicture> sorted;
-  sorted.reserve(pictures.size());
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return pictures[a].picture.startMs < pictures[b].picture.startMs;
+  });
+  result.pictures.reserve(pictures.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
-    SubPicture& p = pictures[order[k]];
+    SubPicture& p = pictures[order[k]].picture;
     if (openEnded[order[k]]) {
-      p.endMs = k + 1 < order.size() ? std::max(p.startMs, pictures[order[k + 1]].startMs)
+      p.endMs = k + 1 < order.size() ? std::max(p.startMs, pictures[order[k + 1]].picture.startMs)
                                      : p.startMs + kLastSubtitleMs;
     }
-    sorted.push_back(std::move(p));
+    result.pictures.push_back(std::move(pictures[order[k]]));
   }
-  return sorted;
+  return result;
 }
 
 }  // namespace kestrava::tools

@@ -14,6 +14,6 @@ QByteArray avFileUrl(const QString& path) {
   return "file:" + QFileInfo(path).absoluteFilePath().toLocal8Bit();
 }
 
-void quietLibav() { av_log_set_level(AV_LOG_ERROR); }
+void quietLibav() { av_log_set_level(AV_LOG_FATAL); }
 
 }  // namespace kestrava::tools

@@ -34,7 +34,8 @@ struct AvInputClose {
 };
 using InputPtr = std::unique_ptr<AVFormatContext, AvInputClose>;
 
-// Keeps libav's own console chatter to errors, so the tools' one-line messages stand out.
+// Silences libav's own console lines: they name no file ("[avi @ 0x...]"), and every failure
+// the tools meet ends in their own one-line message that does.
 void quietLibav();
 
 }  // namespace kestrava::tools

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
 
 namespace kestrava::tools {
@@ -17,7 +18,7 @@ constexpr int kMaxSide = 16384;
 }  // namespace
 
 IndexedBitmap readBmp4(const QString& path, const QString& where) {
-  const QByteArray b = readInputFile(path, "the bitmap", where);
+  const QByteArray b = readInputFile(path, "the bitmap", where, kMaxBitmapFile);
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw ToolError(where, "not a BMP file");
   const std::uint32_t offBits = u32(b, 10);
   const std::uint32_t headerSize = u32(b, 14);
@@ -47,6 +48,7 @@ IndexedBitmap readBmp4(const QString& path, const QString& where) {
   IndexedBitmap bmp;
   bmp.width = width;
   bmp.height = height;
+  bmp.colourCount = int(colours);
   for (std::uint32_t i = 0; i < colours; ++i) {
     const char* q = b.constData() + tableAt + 4 * i;
     bmp.colours[i] = {std::uint8_t(q[2]), std::uint8_t(q[1]), std::uint8_t(q[0])};

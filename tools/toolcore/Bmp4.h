@@ -16,6 +16,7 @@ struct IndexedBitmap {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height indexes, top row first
   std::array<Rgb, 16> colours{};
+  int colourCount = 16;  // entries the file's colour table holds
   std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 

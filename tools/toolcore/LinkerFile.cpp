@@ -1,11 +1,14 @@
 #include "toolcore/LinkerFile.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "platform/TextFile.h"
+#include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
+#include "toolcore/VisibleText.h"
 
 namespace kestrava::tools {
 namespace {
@@ -28,20 +31,48 @@ struct TextLines {
 };
 
 TextLines readLines(const QString& path) {
-  return {path, splitLines(decodeText(readInputFile(path, "the linker file")))};
+  return {path, splitLines(decodeText(readInputFile(path, "the linker file", {}, kMaxTextFile)))};
+}
+
+// Bitmaps are files of the linker file's own folder, named without a folder as the program
+// writes them; a name that leads elsewhere ("../x.bmp", "/etc/x") is refused.
+bool isPlainFileName(const QString& name) {
+  return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
+         !name.contains(QChar(0));
+}
+
+void checkBitmapName(const QString& name, const QString& where) {
+  if (!isPlainFileName(name)) {
+    throw ToolError(where, QString("the bitmap name %1 is not a file of the linker file's folder").arg(quoteShort(name)));
+  }
+}
+
+// A linker file is text: a NUL in a line would cut a bitmap name short unseen.
+void checkText(const QString& line, const QString& where) {
+  if (line.contains(QChar(0))) throw ToolError(where, "the line holds a NUL character; a linker file is text");
+}
+
+// Entries whose times run backwards are left out, not the whole stream.
+bool keepTimes(const LinkerEntry& e, const QString& where, const QString& tool) {
+  if (e.endMs >= e.startMs) return true;
+  warn(tool, where, QString("the hide time %1 is before the show time %2; the entry %3 is left out")
+                        .arg(formatSubtitleTime(e.endMs), formatSubtitleTime(e.startMs), quoteShort(e.bitmap)));
+  return false;
+}
+
+const QRegularExpression& blankPattern() {
+  static const QRegularExpression re(R"(\s+)");
+  return re;
+}
+
+const QRegularExpression& divxMuxEntryPattern() {
+  static const QRegularExpression re(R"(^(\S+)\s+(\S+)\s+(.+?)\s*\(\s*(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*\)$)");
+  return re;
 }
 
 std::int64_t timeField(const QString& text, const QString& which, const QString& where) {
   if (auto ms = parseSubtitleTime(text)) return *ms;
-  throw ToolError(where, QString("the %1 time \"%2\" is not a time of the form HH:MM:SS.mmm")
-                             .arg(which, text));
-}
-
-void checkTimes(const LinkerEntry& e, const QString& where) {
-  if (e.endMs < e.startMs) {
-    throw ToolError(where, QString("the hide time %1 is before the show time %2")
-                               .arg(formatSubtitleTime(e.endMs), formatSubtitleTime(e.startMs)));
-  }
+  throw ToolError(where, QString("the %1 time %2 is not a time of the form HH:MM:SS.mmm").arg(which, quoteShort(text)));
 }
 
 int numberField(const QString& text, const QString& which, const QString& where) {
@@ -49,8 +80,7 @@ int numberField(const QString& text, const QString& which, const QString& where)
   const int value = text.toInt(&ok);
   static const QRegularExpression digits(R"(^\d{1,5}$)");
   if (!ok || !digits.match(text).hasMatch()) {
-    throw ToolError(where, QString("the %1 \"%2\" is not a whole number from 0 to 99999")
-                               .arg(which, text));
+    throw ToolError(where, QString("the %1 %2 is not a whole number from 0 to 99999").arg(which, quoteShort(text)));
   }
   return value;
 }
@@ -64,13 +94,13 @@ bool readPaletteLine(const QString& line, bool withEquals, Palette4& palette,
   bool ok = false;
   const int index = m.captured(1).toInt(&ok);
   if (!ok || index < 0 || index > 3) {
-    throw ToolError(where, QString("palette entry %1 does not exist (entries are 0 to 3)").arg(m.captured(1)));
+    throw ToolError(where, QString("palette entry %1 does not exist (entries are 0 to 3)").arg(shortText(m.captured(1))));
   }
   int c[3];
   for (int i = 0; i < 3; ++i) {
     c[i] = m.captured(3 + i).toInt(&ok);
     if (!ok || c[i] > 255) {
-      throw ToolError(where, QString("colour component %1 is above 255").arg(m.captured(3 + i)));
+      throw ToolError(where, QString("colour component %1 is above 255").arg(shortText(m.captured(3 + i))));
     }
   }
   if (seen[index]) throw ToolError(where, QString("palette entry %1 is given twice").arg(index));
@@ -94,6 +124,11 @@ int colourDistance(const Rgb& a, const Rgb& b) {
 
 int frameHeight(VideoStandard standard) { return standard == VideoStandard::Pal ? 576 : 480; }
 
+int divxMuxCanvasHeight(double framesPerSecond) {
+  // nearbyint rounds a half to the even neighbour, as the program's own rule does.
+  return std::nearbyint(framesPerSecond) == 25 ? 576 : 480;
+}
+
 std::optional<std::int64_t> parseSubtitleTime(QStringView text) {
   const auto m = timePattern().match(text.toString());
   if (!m.hasMatch()) return std::nullopt;
@@ -109,26 +144,7 @@ QString formatSubtitleTime(std::int64_t ms) {
       .arg(ms % 1000, 3, 10, QChar('0'));
 }
 
-QByteArray readInputFile(const QString& path, const QString& what, const QString& where) {
-  const QString about = where.isEmpty() ? path : where;
-  QFile file(path);
-  if (QFileInfo(path).isDir()) throw ToolError(about, QString("cannot read %1: it is a folder").arg(what));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ToolError(about, QString("cannot read %1 (%2)").arg(what, file.errorString()));
-  }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw ToolError(about, QString("cannot read %1 (%2)").arg(what, file.errorString()));
-  }
-  return bytes;
-}
-
-bool sameFile(const QString& a, const QString& b) {
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-LinkerFile readBmpToXSubLinker(const QString& path) {
+LinkerFile readBmpToXSubLinker(const QString& path, const QString& tool) {
   const TextLines text = readLines(path);
   LinkerFile result;
   result.path = path;
@@ -138,6 +154,7 @@ LinkerFile readBmpToXSubLinker(const QString& path) {
   for (int i = 0; i < text.lines.size(); ++i) {
     const QString line = text.lines[i].trimmed();
     const QString where = fileLine(path, i + 1);
+    checkText(line, where);
     if (line.isEmpty()) continue;
     const QString upper = line.toUpper();
     if (upper == "[HEADER]") { section = Section::Header; continue; }
@@ -145,34 +162,34 @@ LinkerFile readBmpToXSubLinker(const QString& path) {
     if (upper == "[LIST]") { section = Section::List; haveList = true; continue; }
     switch (section) {
       case Section::None:
-        throw ToolError(where, QString("expected [HEADER], found \"%1\"").arg(line));
+        throw ToolError(where, QString("expected [HEADER], found %1").arg(quoteShort(line)));
       case Section::Header: {
         const QString key = upper.section(' ', 0, 0, QString::SectionSkipEmpty);
         const QString value = upper.section(' ', 1, -1, QString::SectionSkipEmpty);
         if (key == "FRAMERATE") {
           if (value == "PAL") result.standard = VideoStandard::Pal;
           else if (value == "NTSC") result.standard = VideoStandard::Ntsc;
-          else throw ToolError(where, QString("FRAMERATE must be PAL or NTSC, not \"%1\"").arg(value));
+          else throw ToolError(where, QString("FRAMERATE must be PAL or NTSC, not %1").arg(quoteShort(value)));
           haveFrameRate = true;
         } else if (key != "TITLE" && key != "DROPFRAME" && key != "CONTRAST" && key != "COLOR") {
-          throw ToolError(where, QString("unknown header line \"%1\"").arg(line));
+          throw ToolError(where, QString("unknown header line %1").arg(quoteShort(line)));
         }
         break;
       }
       case Section::Palette:
         if (!readPaletteLine(line, false, result.palette, seen, where)) {
-          throw ToolError(where, QString("expected a palette line such as \"1 (255, 255, 255)\", found \"%1\"").arg(line));
+          throw ToolError(where, QString("expected a palette line such as \"1 (255, 255, 255)\", found %1").arg(quoteShort(line)));
         }
         break;
       case Section::List: {
-        static const QRegularExpression blanks(R"(\s+)");
-        const QStringList f = line.split(blanks);
+        const QStringList f = line.split(blankPattern());
         if (f.size() != 7) {
-          throw ToolError(where, QString("expected \"bitmap show hide width height x y\", found \"%1\"").arg(line));
+          throw ToolError(where, QString("expected \"bitmap show hide width height x y\", found %1").arg(quoteShort(line)));
         }
         LinkerEntry e;
         e.line = i + 1;
         e.bitmap = f[0];
+        checkBitmapName(e.bitmap, where);
         e.startMs = timeField(f[1], "show", where);
         e.endMs = timeField(f[2], "hide", where);
         e.width = numberField(f[3], "width", where);
@@ -180,8 +197,8 @@ LinkerFile readBmpToXSubLinker(const QString& path) {
         e.x = numberField(f[5], "x", where);
         e.y = numberField(f[6], "y", where);
         if (e.width == 0 || e.height == 0) throw ToolError(where, "the bitmap's width and height must not be 0");
-        checkTimes(e, where);
-        result.entries.push_back(e);
+        ++result.listed;
+        if (keepTimes(e, where, tool)) result.entries.push_back(e);
         break;
       }
     }
@@ -192,32 +209,32 @@ LinkerFile readBmpToXSubLinker(const QString& path) {
   return result;
 }
 
-LinkerFile readDivXMuxLinker(const QString& path) {
+LinkerFile readDivXMuxLinker(const QString& path, const QString& tool) {
   const TextLines text = readLines(path);
   LinkerFile result;
   result.path = path;
   std::array<bool, 4> seen{};
   static const QRegularExpression subPalette(R"(^SUBPALETTE\s*\(\s*[0-3]\s+[0-3]\s+[0-3]\s+[0-3]\s*\)$)",
                                              QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression entry(
-      R"(^(\S+)\s+(\S+)\s+(.+?)\s*\(\s*(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*\)$)");
   for (int i = 0; i < text.lines.size(); ++i) {
     const QString line = text.lines[i].trimmed();
     const QString where = fileLine(path, i + 1);
+    checkText(line, where);
     if (line.isEmpty() || subPalette.match(line).hasMatch()) continue;
     if (line.startsWith("SUBPALETTE", Qt::CaseInsensitive)) {
-      throw ToolError(where, QString("expected \"SUBPALETTE (0 1 2 3)\", found \"%1\"").arg(line));
+      throw ToolError(where, QString("expected \"SUBPALETTE (0 1 2 3)\", found %1").arg(quoteShort(line)));
     }
     if (readPaletteLine(line, true, result.palette, seen, where)) continue;
-    const auto m = entry.match(line);
+    const auto m = divxMuxEntryPattern().match(line);
     if (!m.hasMatch()) {
-      throw ToolError(where, QString("expected \"show hide bitmap (x1 y1 x2 y2)\", found \"%1\"").arg(line));
+      throw ToolError(where, QString("expected \"show hide bitmap (x1 y1 x2 y2)\", found %1").arg(quoteShort(line)));
     }
     LinkerEntry e;
     e.line = i + 1;
     e.startMs = timeField(m.captured(1), "show", where);
     e.endMs = timeField(m.captured(2), "hide", where);
     e.bitmap = m.captured(3);
+    checkBitmapName(e.bitmap, where);
     e.x = numberField(m.captured(4), "left", where);
     e.y = numberField(m.captured(5), "top", where);
     const int right = numberField(m.captured(6), "right", where);
@@ -227,11 +244,34 @@ LinkerFile readDivXMuxLinker(const QString& path) {
     }
     e.width = right - e.x + 1;
     e.height = bottom - e.y + 1;
-    checkTimes(e, where);
-    result.entries.push_back(e);
+    ++result.listed;
+    if (keepTimes(e, where, tool)) result.entries.push_back(e);
   }
   requirePalette(seen, path);
   return result;
+}
+
+void noteLinkerBitmaps(const QString& path, LinkerLayout layout) {
+  QStringList lines;
+  try {
+    lines = readLines(path).lines;
+  } catch (const ToolError&) {
+    return;  // the reader says why
+  }
+  const QDir folder = QFileInfo(path).absoluteDir();
+  bool inList = layout == LinkerLayout::DivXMux;
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    QString name;
+    if (layout == LinkerLayout::BmpToXSub) {
+      if (line.compare("[LIST]", Qt::CaseInsensitive) == 0) inList = true;
+      else if (line.startsWith('[')) inList = false;
+      else if (inList) name = line.section(blankPattern(), 0, 0);
+    } else if (const auto m = divxMuxEntryPattern().match(line); m.hasMatch()) {
+      name = m.captured(3);
+    }
+    if (inList && isPlainFileName(name)) noteInput(folder.filePath(name));
+  }
 }
 
 }  // namespace kestrava::tools

@@ -8,22 +8,27 @@
 
 namespace kestrava::tools {
 
-// A picture and the linker line it came from (for messages).
+// A picture and where it came from, for messages ("linkerfile0.txt:17",
+// "movie.idx (subpicture 3)").
 struct LinkerPicture {
   SubPicture picture;
-  int line = 0;
+  QString where;
 };
 
-// Reads the bitmap of every entry (names relative to the linker file's folder) and makes it a
-// picture in the linker file's palette, cut to the entry's width and height where those are
-// smaller than the bitmap. Pixel values 0 to 3 are kept; 4 to 15, which the renderer does
-// not normally leave, take the nearest of entries 1 to 3 so that no drawn pixel turns
-// transparent.
+// Reads the bitmap of every entry (files of the linker file's folder) and makes it a picture,
+// cut to the entry's width and height where those are smaller than the bitmap. Each picture
+// takes its colours 1 to 3 from its own bitmap's colour table: the renderer draws a line's own
+// font colour there, which the linker file's palette does not know. Pixel values 0 to 3 are
+// kept; 4 to 15, which the renderer does not normally leave, take the nearest of entries 1 to
+// 3 so that no drawn pixel turns transparent.
 std::vector<LinkerPicture> loadLinkerPictures(const LinkerFile& linker);
 
-// Fits every picture to the frame (a warning for one that lies wholly outside it, which is
-// left out), sorts them by show time and packs them into XSUB packets.
-std::vector<QByteArray> packPictures(std::vector<LinkerPicture> pictures, const QString& source,
-                                     int frameWidth, int frameHeight, const QString& tool);
+// Fits every picture to the canvas and packs it into an XSUB packet, in the order of the show
+// times. A picture that lies wholly outside the canvas, or ends after the last time an XSUB
+// header can carry, is left out with a warning. `listed` is how many pictures the source
+// holds, those left out before included: when there were some and none is left, the source
+// gives no subtitle at all and that is an error about `source`.
+std::vector<QByteArray> packPictures(std::vector<LinkerPicture> pictures, const QString& source, int listed,
+                                     int canvasWidth, int canvasHeight, const QString& tool);
 
 }  // namespace kestrava::tools

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace kestrava::tools {
@@ -10,8 +11,10 @@ namespace kestrava::tools {
 // muxing the whole stream; a mapping of the page cache costs almost nothing.
 class MappedFile {
  public:
-  // A ToolError about `where` (the path when empty) when the file cannot be read.
-  static std::shared_ptr<const MappedFile> open(const QString& path, const QString& what, const QString& where = {});
+  // An input of the run (InputFile.h): a ToolError about `where` (the path when empty) when
+  // the file cannot be read, is no regular file or is larger than `maxBytes`.
+  static std::shared_ptr<const MappedFile> open(const QString& path, const QString& what, const QString& where,
+                                                std::int64_t maxBytes);
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
 
 namespace kestrava::tools {
@@ -24,7 +25,7 @@ volatile std::sig_atomic_t gArmed = 0;
 void onSignal(int sig) {
   if (gArmed) {
     ::unlink(gTemp);
-    ::unlink(gTarget);
+    if (!outputTargetIsInput()) ::unlink(gTarget);
   }
   std::signal(sig, SIG_DFL);
   std::raise(sig);
@@ -55,6 +56,7 @@ class SignalBlock {
 };
 
 void removeStaleTarget(const QString& target) {
+  if (outputTargetIsInput() || isInput(target)) return;
   const QFileInfo info(target);
   if (info.isFile() || info.isSymLink()) QFile::remove(target);
 }
@@ -62,8 +64,13 @@ void removeStaleTarget(const QString& target) {
 }  // namespace
 
 PendingOutput::PendingOutput(const QString& target) : target_(target) {
+  if (target.isEmpty()) throw ToolError({}, "the output name is empty", kExitCommandLine);
   const QFileInfo info(target);
   if (info.isDir()) throw ToolError(target, "the output name is a folder");
+  // Only a regular file is replaced: a FIFO or a device at the name is someone else's.
+  if (info.exists() && !info.isFile()) throw ToolError(target, "the output name is not a regular file");
+  if (isInput(target)) throw ToolError(target, "the output would replace an input of this run", kExitCommandLine);
+  watchOutputTarget(target);
   QTemporaryFile file(QDir(info.absolutePath()).filePath("." + info.fileName() + ".XXXXXX.part"));
   file.setAutoRemove(false);
   if (!file.open()) {
@@ -101,6 +108,7 @@ void PendingOutput::write(const QByteArray& bytes) {
 
 void PendingOutput::commit() {
   SignalBlock block;
+  if (isInput(target_)) throw ToolError(target_, "the output would replace an input of this run", kExitCommandLine);
   // rename() replaces an existing target in one step; QFile::rename would refuse it.
   if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0) {
     throw ToolError(target_, QString("cannot put the output in place (%1)").arg(std::strerror(errno)));

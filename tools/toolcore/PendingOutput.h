@@ -9,10 +9,14 @@ namespace kestrava::tools {
 // temporary file beside the target; commit() renames it over the target (replacing an old
 // file). Until then any failure, an exception or a SIGINT, SIGTERM or SIGHUP, removes the
 // temporary file and also an older file at the target name: the program judges a run by
-// whether the output exists, so a stale file must not pass for a new one.
+// whether the output exists, so a stale file must not pass for a new one. An input of the run
+// (see InputFile.h) is never replaced or removed, and a target that is not a regular file is
+// refused.
 class PendingOutput {
  public:
-  // `target` as given on the command line. Throws a ToolError when the folder cannot take it.
+  // `target` as given on the command line. Throws a ToolError when the folder cannot take it,
+  // the name is empty, or it names an input or something other than a regular file. Inputs
+  // known before the run starts should be noted first (noteInput).
   explicit PendingOutput(const QString& target);
   ~PendingOutput();
   PendingOutput(const PendingOutput&) = delete;

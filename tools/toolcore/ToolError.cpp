@@ -1,6 +1,9 @@
 #include "toolcore/ToolError.h"
 
 #include <cstdio>
+#include <new>
+
+#include "toolcore/VisibleText.h"
 
 namespace kestrava::tools {
 
@@ -20,8 +23,8 @@ QString fileLine(const QString& file, int line) {
 }
 
 void warn(const QString& tool, const QString& where, const QString& what) {
-  const QString text = QString("%1: warning: %2: %3\n").arg(tool, where, what);
-  std::fputs(text.toLocal8Bit().constData(), stderr);
+  const QString text = QString("%1: warning: %2: %3").arg(tool, where, what);
+  std::fputs((visibleText(text) + '\n').toLocal8Bit().constData(), stderr);
 }
 
 int runTool(const QString& tool, const std::function<int()>& body) {
@@ -32,11 +35,12 @@ int runTool(const QString& tool, const std::function<int()>& body) {
   } catch (const ToolError& e) {
     line = e.message(tool);
     code = e.exitCode();
+  } catch (const std::bad_alloc&) {
+    line = QString("%1: out of memory").arg(tool);
   } catch (const std::exception& e) {
     line = QString("%1: %2").arg(tool, QString::fromLocal8Bit(e.what()));
   }
-  line.replace('\n', ' ');
-  std::fputs((line + '\n').toLocal8Bit().constData(), stderr);
+  std::fputs((visibleText(line) + '\n').toLocal8Bit().constData(), stderr);
   return code;
 }
 

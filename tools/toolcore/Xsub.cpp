@@ -4,17 +4,19 @@
 #include <cstring>
 
 #include "toolcore/ToolError.h"
+#include "toolcore/VisibleText.h"
 
 namespace kestrava::tools {
 namespace {
 
 std::optional<std::int64_t> headerTime(const char* p) {
-  // "HH:MM:SS.mmm"
+  // "HH:MM:SS.mmm", minutes and seconds below 60
   if (p[2] != ':' || p[5] != ':' || p[8] != '.') return std::nullopt;
   static constexpr int digits[] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
   for (int d : digits) {
     if (p[d] < '0' || p[d] > '9') return std::nullopt;
   }
+  if (p[3] > '5' || p[6] > '5') return std::nullopt;
   auto num = [p](int at, int n) {
     std::int64_t v = 0;
     for (int i = 0; i < n; ++i) v = v * 10 + (p[at + i] - '0');
@@ -23,7 +25,66 @@ std::optional<std::int64_t> headerTime(const char* p) {
   return ((num(0, 2) * 60 + num(3, 2)) * 60 + num(6, 2)) * 1000 + num(9, 3);
 }
 
+std::uint16_t le16(const char* p) {
+  return std::uint16_t(std::uint8_t(p[0]) | std::uint8_t(p[1]) << 8);
+}
+
+// Walks the run-length rows as the reader does: each run is 4, 8, 12 or 16 bits (its length
+// told by the leading zero bits), a run of 0 fills the rest of the row, and every row ends on
+// a byte. False when the data ends before the last row does.
+bool rowsComplete(const std::uint8_t* data, std::size_t size, int width, int height) {
+  const std::uint64_t total = std::uint64_t(size) * 8;
+  auto bits32At = [&](std::uint64_t at) {
+    const std::size_t byte = std::size_t(at >> 3);
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 5; ++i) v = v << 8 | (byte + i < size ? data[byte + i] : 0);
+    return std::uint32_t(v >> (8 - (at & 7)));
+  };
+  std::uint64_t pos = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width;) {
+      const std::uint32_t w = bits32At(pos);
+      const std::uint32_t top = w >> 24;
+      const int log2 = top ? 31 - __builtin_clz(top) : 0;
+      const int runBits = 14 - 4 * (log2 >> 1);
+      if (pos + runBits + 2 > total) return false;
+      const std::uint32_t run = w >> (32 - runBits);
+      pos += runBits + 2;
+      x = run == 0 ? width : x + int(std::min<std::uint32_t>(run, std::uint32_t(width - x)));
+    }
+    pos = (pos + 7) & ~std::uint64_t(7);
+    if (pos > total) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+QString xsubPacketFault(const QByteArray& packet, int canvasWidth, int canvasHeight) {
+  if (packet.size() < kXsubHeaderSize) return "it is too short for an XSUB packet";
+  const char* p = packet.constData();
+  if (p[0] != '[' || p[13] != '-' || p[26] != ']') return "its time header is missing";
+  const auto times = readXsubTimes(packet);
+  if (!times) {
+    return QString("its times %1 are not times of the form HH:MM:SS.mmm")
+        .arg(quoteShort(QString::fromLatin1(p, kXsubTimeHeaderSize)));
+  }
+  if (times->endMs < times->startMs) {
+    return QString("its hide time %1 is before its show time %2")
+        .arg(formatSubtitleTime(times->endMs), formatSubtitleTime(times->startMs));
+  }
+  const int w = le16(p + 27), h = le16(p + 29), x = le16(p + 31), y = le16(p + 33);
+  if (w == 0 || h == 0) return QString("its picture size %1 x %2 is empty").arg(w).arg(h);
+  if (canvasWidth > 0 && (x + w > canvasWidth || y + h > canvasHeight)) {
+    return QString("its picture of %1 x %2 at (%3, %4) does not fit on the %5 x %6 canvas")
+        .arg(w).arg(h).arg(x).arg(y).arg(canvasWidth).arg(canvasHeight);
+  }
+  const auto* rows = reinterpret_cast<const std::uint8_t*>(p + kXsubHeaderSize);
+  if (!rowsComplete(rows, std::size_t(packet.size() - kXsubHeaderSize), w, h)) {
+    return "its picture rows are missing or cut short";
+  }
+  return {};
+}
 
 bool fitToFrame(SubPicture& pic, int frameWidth, int frameHeight) {
   const int padLeft = pic.x & 1;
@@ -88,9 +149,6 @@ XsubEncoder::XsubEncoder(int frameWidth, int frameHeight) {
 XsubEncoder::~XsubEncoder() = default;
 
 QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
-  if (pic.endMs > 99LL * 3600000 + 59 * 60000 + 59999) {
-    throw ToolError(where, "an XSUB subtitle must end before 100:00:00.000");
-  }
   std::vector<std::uint8_t> pixels(pic.pixels);
   for (auto& p : pixels) p &= 3;
   std::uint32_t palette[256] = {};

@@ -10,7 +10,8 @@
 
 namespace kestrava::tools {
 
-// One subtitle picture on the video frame: four colours, entry 0 transparent.
+// One subtitle picture on its canvas (the frame the program placed the bitmaps on, which
+// players scale onto the video): four colours, entry 0 transparent.
 struct SubPicture {
   std::int64_t startMs = 0;
   std::int64_t endMs = 0;
@@ -19,10 +20,10 @@ struct SubPicture {
   Palette4 palette{};
 };
 
-// XSUB wants an even place and size, and players drop pictures that leave the frame. Pads
+// XSUB wants an even place and size, and players drop pictures that leave the canvas. Pads
 // with transparent pixels (a column or row before an odd x or y, after an odd width or
-// height; the picture itself is never cut), then cuts what lies past the frame's right and
-// bottom edges. False when nothing of the picture lies on the frame.
+// height; the picture itself is never cut), then cuts what lies past the canvas's right and
+// bottom edges. False when nothing of the picture lies on the canvas.
 bool fitToFrame(SubPicture& pic, int frameWidth, int frameHeight);
 
 // PALMODE1: PAL to NTSC conversion keeps the middle 480 of the 576 lines, so a picture on a
@@ -41,6 +42,14 @@ struct XsubTimes {
 };
 // The show and hide time a packet carries; nullopt when its header is not one.
 std::optional<XsubTimes> readXsubTimes(const QByteArray& packet);
+// The last moment the two-digit hours of the header can name.
+inline constexpr std::int64_t kXsubLastMs = 99LL * 3600000 + 59 * 60000 + 59999;
+
+// What is wrong with a packet, read as a player's XSUB reader reads it: the header and its
+// times, hide not before show, a picture size and place on a `canvasWidth` x `canvasHeight`
+// canvas (not checked when 0), and every row of the picture present in the run-length data.
+// Empty when the packet is sound.
+QString xsubPacketFault(const QByteArray& packet, int canvasWidth, int canvasHeight);
 
 // Packs pictures into XSUB (DXSB) packets with libavcodec's encoder.
 class XsubEncoder {

@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include "toolcore/LinkerFile.h"
+#include "toolcore/InputFile.h"
 #include "toolcore/MappedFile.h"
 #include "toolcore/ToolError.h"
 #include "toolcore/Xsub.h"
@@ -40,7 +40,7 @@ QByteArray serializeXsubStream(const XsubStream& stream) {
 
 XsubStream readXsubStream(const QString& path) {
   XsubStream stream;
-  const auto file = MappedFile::open(path, "the XSUB stream");
+  const auto file = MappedFile::open(path, "the XSUB stream", {}, kMaxSubtitleStream);
   stream.storage = file;
   const QByteArray b = QByteArray::fromRawData(file->data() ? file->data() : "", file->size());
   if (b.size() < kXsubContainerHeader || !b.startsWith(kXsubMagic)) {
@@ -51,6 +51,9 @@ XsubStream readXsubStream(const QString& path) {
   if (version != 1) throw ToolError(path, QString("\".xsub\" version %1 is not known").arg(version));
   stream.frameWidth = qFromLittleEndian<std::uint16_t>(d + 6);
   stream.frameHeight = qFromLittleEndian<std::uint16_t>(d + 8);
+  if (stream.frameWidth == 0 || stream.frameHeight == 0) {
+    throw ToolError(path, QString("the canvas size %1 x %2 is empty").arg(stream.frameWidth).arg(stream.frameHeight));
+  }
   const std::uint32_t count = qFromLittleEndian<std::uint32_t>(d + 12);
   qsizetype at = kXsubContainerHeader;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -61,8 +64,9 @@ XsubStream readXsubStream(const QString& path) {
     if (std::uint64_t(b.size() - at) < size) throw ToolError(where, "the file is cut short");
     QByteArray packet = QByteArray::fromRawData(d + at, size);
     at += size;
-    if (packet.size() < kXsubHeaderSize || !readXsubTimes(packet)) {
-      throw ToolError(where, "the record is not an XSUB packet (its time header is missing)");
+    // Checked as a player will read it, before it is copied into a film.
+    if (const QString fault = xsubPacketFault(packet, stream.frameWidth, stream.frameHeight); !fault.isEmpty()) {
+      throw ToolError(where, "the record is not a sound XSUB packet: " + fault);
     }
     stream.packets.push_back(std::move(packet));
   }

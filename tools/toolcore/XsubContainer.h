@@ -11,8 +11,8 @@ namespace kestrava::tools {
 // an AVI chunk, in the order of their show times. All numbers little-endian:
 //   0  4  "KXSB"
 //   4  2  version, 1
-//   6  2  frame width the places refer to
-//   8  2  frame height
+//   6  2  width of the canvas the pictures were placed on
+//   8  2  height of the canvas
 //  10  2  0
 //  12  4  number of records
 //  16     records: a 4-byte length, then that many bytes of one complete packet
@@ -29,7 +29,8 @@ inline constexpr char kXsubMagic[] = "KXSB";
 inline constexpr int kXsubContainerHeader = 16;
 
 QByteArray serializeXsubStream(const XsubStream& stream);
-// Reads a ".xsub" file; a ToolError naming the file and the record when it is not one.
+// Reads a ".xsub" file; a ToolError naming the file and the record when it is not one, or
+// when a record is not an XSUB packet that fits on the file's canvas (xsubPacketFault).
 // The packets point into the returned stream's `storage`.
 XsubStream readXsubStream(const QString& path);
 
