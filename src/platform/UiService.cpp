@@ -42,6 +42,7 @@ ColorDialogResult UiService::colorDialog(const ColorDialogRequest& request) {
 FontDialogResult UiService::fontDialog(const FontDialogRequest&) { return {}; }
 FolderDialogResult UiService::folderDialog(const FolderDialogRequest&) { return {}; }
 InputBoxResult UiService::inputBox(const InputBoxRequest&) { return std::nullopt; }
+void UiService::beep() {}
 
 UiService& ui() { return current() ? *current() : headless(); }
 

@@ -132,6 +132,8 @@ class UiService {
   virtual FontDialogResult fontDialog(const FontDialogRequest& request);
   virtual FolderDialogResult folderDialog(const FolderDialogRequest& request);
   virtual InputBoxResult inputBox(const InputBoxRequest& request);
+  // The system beep that goes with a notice in the status line. Silent unless shown.
+  virtual void beep();
 };
 
 // The service in force. Until a window installs the real one, a headless service answers:
@@ -161,6 +163,7 @@ class ScriptedUi : public UiService {
   FontDialogResult fontDialog(const FontDialogRequest& request) override;
   FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
   InputBoxResult inputBox(const InputBoxRequest& request) override;
+  void beep() override { ++beeps; }
 
   std::deque<MsgResult> answers;
   std::vector<MessageRequest> messages;
@@ -175,6 +178,7 @@ class ScriptedUi : public UiService {
   std::vector<FolderDialogRequest> folderRequests;
   std::deque<InputBoxResult> inputAnswers;
   std::vector<InputBoxRequest> inputRequests;
+  int beeps = 0;
 
  private:
   UiService* previous_;

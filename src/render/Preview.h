@@ -70,8 +70,8 @@ void PaintFrame(RenderSurface& Picture2, const cDIB& FrameDib);
 void ComposePreview(RenderSurface& Picture2, const cDIB& FrameDib, const cDIB& SubDib, const OverlayRect& place,
                     OleColor transparent);
 
-// Where the visible preview goes and how large the composite is drawn into it, in pixels.
-// Inputs: the frame's size, the window's client width, the preview's current height, the
+// Where the visible preview goes and how large the composite is drawn into it, all in one unit
+// (pixels, or twips for the frame's size too). Inputs: the frame's size, the window's client width, the preview's current height, the
 // splitter bar's top and height and the separator line's height on the window. The preview
 // keeps the frame's proportions, is never wider than the window and never larger than the
 // frame, and is centred in the band between the splitter and the separator line. Without a

@@ -20,7 +20,7 @@ namespace {
 // Texts the windows compose or take from files; a language file holds no keys for them.
 bool isData(const QString& key) {
   static const QRegularExpression data(
-      "^(Form1|TabStrip1_.*|mnuLangDef_[1-9].*|mnuBatch_[1-9].*|lblUpdate|lblStatus[0-9]?|Label5|Text1|Text3|"
+      "^(Form1|TabStrip1_.*|mnuLangDef_[1-9].*|mnuBatch_[1-9].*|lblUpdate|lblStatus[0-9]?|Label[56]|Slider[12]_ToolTipText|Text1|Text3|"
       "lbl(Font|Color1|ColorOutline|ShadowColor)_.*|ListView[12]_.*|Toolbar1_[0-9]+|Toolbar2_[0-9]+|"
       "positionBar_.*|Toolbar1_[0-9]+_ToolTipText|mnuSep.*|mnuforSelectedSubsSep)$");
   return data.match(key).hasMatch();

@@ -363,9 +363,14 @@ void Form1::buildToolbars() {
   LabelEx7 = engravedLabel("LabelEx7", "Horizontall pos", 1, false, addGap(positionBar, 0));
   Slider2 = new QSlider(Qt::Horizontal, positionBar);
   Slider2->setObjectName(QStringLiteral("Slider2"));
-  Slider2->setRange(-360, 360);
+  Slider2->setRange(-200, 200);
   Slider2->setFixedWidth(100);
   positionBar->addWidget(Slider2);
+  Label6 = new QLabel(positionBar);
+  Label6->setObjectName(QStringLiteral("Label6"));
+  Label6->setTextFormat(Qt::PlainText);
+  Label6->setMinimumWidth(28);
+  positionBar->addWidget(Label6);
   chkRightToLeft = new QCheckBox("Right to left", Toolbar2);
   chkRightToLeft->setObjectName(QStringLiteral("chkRightToLeft"));
   chkRightToLeft->setToolTip("Use it for right to left languages");
@@ -379,8 +384,11 @@ void Form1::buildToolbars() {
   connect(optCenter, &QRadioButton::clicked, this, [this] { optCenter_Click(); });
   connect(optRight, &QRadioButton::clicked, this, [this] { optRight_Click(); });
   connect(chkRightToLeft, &QCheckBox::clicked, this, [this] { chkRightToLeft_Click(); });
+  // A slider tells its new value when it is let go; while it is dragged it only shows it.
+  for (QSlider* slider : {Slider1, Slider2}) slider->setTracking(false);
   connect(Slider1, &QSlider::valueChanged, this, [this] { Slider1_Change(); });
   connect(Slider2, &QSlider::valueChanged, this, [this] { Slider2_Change(); });
+  connectPreview();
 }
 
 void Form1::buildClientArea() {

@@ -9,6 +9,7 @@
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/SubtitleDocuments.h"
+#include "render/RenderSurface.h"
 #include "render/SubtitleRenderHost.h"
 
 class QAction;
@@ -98,8 +99,6 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // ran; only then is it the loaded AVI (AviFile).
   bool OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent);
   void mnuOpenAvi_Click();
-  // The video-standard list: "NTSC" 480 lines, "PAL" 576.
-  void Combo3_Click();
   // "Create DivX": the road as a job from a snapshot of the tabs, the stream panel and the
   // options; true when this run wrote the output. Quiet: batch conversion.
   bool MakeFinalDivX(bool& Quiet);
@@ -141,6 +140,8 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // Scales the composite into the visible preview; until a video frame's size is known it
   // only places the preview under the splitter bar.
   void RepaintPicture();
+  // The video standard: "NTSC" (480 lines) or "PAL" (576), then the preview again.
+  void Combo3_Click();
 
   // SubtitleRenderHost: the tabs' styles as the tab record holds them (Subtitles).
   int activeTab() const override;
@@ -182,9 +183,18 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void optCenter_Click();
   void optRight_Click();
   void chkRightToLeft_Click();
+  // The tab's position sliders: dragging shows the value, a new value stores it and moves the
+  // selected line in the preview, unless the line has its own position (a beep and a notice).
+  void Slider1_Scroll();
+  void Slider2_Scroll();
   void Slider1_Change();
   void Slider2_Change();
+  // The right button puts the horizontal offset back to 0.
+  void Slider2_MouseDown(Qt::MouseButton Button);
+  // After an alignment button: a line with its own alignment beeps and says so.
+  void CheckForOwnAlignment();
   void mnuFitFont_Click();
+  // The preview switch: on grabs the video's frame under the preview, off leaves a plain area.
   void mnuPreview_Click();
   void mnuOutlineWidthValue_Click(int Index);
 
@@ -260,6 +270,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   QSlider* Slider1 = nullptr;    // vertical position
   QLabel* Label5 = nullptr;      // its value
   QSlider* Slider2 = nullptr;    // horizontal offset
+  QLabel* Label6 = nullptr;      // its value
   QRadioButton* optLeft = nullptr;
   QRadioButton* optCenter = nullptr;
   QRadioButton* optRight = nullptr;
@@ -275,6 +286,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   std::vector<QLabel*> lblShadowColor;
   SplitterBar* lblDiax = nullptr;
   PreviewPicture* picPreview = nullptr;
+  RenderSurface Picture2;  // the composite surface: the frame with the line over it, not shown
   RenderStrip* Picture1 = nullptr;  // the render surface
   QLineEdit* Text1 = nullptr;
   QLabel* lblStatus = nullptr;
@@ -336,7 +348,17 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void openSubtitleFile(const QString& file);
   void connectLineList(QTreeWidget* list, bool allLines);
   void showRowTag(QTreeWidget* list, const std::vector<SubtitleRow>& rows, const QPoint& at, const QString& lead);
-  void drawRow(int Index, const SubtitleRow* row);
+  // The preview's own connections: the sliders' dragging and the horizontal slider's right
+  // button.
+  void connectPreview();
+  // The item click of either list: the row rendered, laid over the frame and shown.
+  void previewRow(int Index, const SubtitleRow* row, QTreeWidget* list);
+  // The row selected in the active tab's visible list, if any.
+  const SubtitleRow* selectedRow() const;
+  // The selected line laid over the frame again at the sliders' place, as it is drawn now.
+  void recompose();
+  // The beep and the status notice for a line the tab's change does not move.
+  void noticeOwn(const QLabel* caption);
   void chooseTabColor(int entry, const char* buttonKey);
 
   Form1Client* client_ = nullptr;

@@ -46,17 +46,6 @@ void Form1::mnuOpenAvi_Click() {
   OpenAnAviFile(name, false, false);
 }
 
-void Form1::Combo3_Click() {
-  if (Combo3->currentIndex() == 0) {
-    VideoLines = 480;
-    VideoSystem = QStringLiteral("NTSC");
-  } else {
-    VideoLines = 576;
-    VideoSystem = QStringLiteral("PAL");
-  }
-  RefreshSelectedLine();
-}
-
 bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
   SaveValues();
   if (FileName.isEmpty()) {

@@ -60,8 +60,19 @@ void SplitterBar::mouseReleaseEvent(QMouseEvent* event) {
 
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
+void PreviewPicture::showPicture(const QImage& picture, const QSize& size) {
+  shown_ = size.isEmpty() || picture.isNull() ? QImage()
+                                              : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  update();
+}
+
 void PreviewPicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (!shown_.isNull()) {
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    p.drawImage(0, 0, shown_);
+    return;
+  }
   p.fillRect(rect(), QColor(30, 31, 34));
   // The screen: 4:3, most of the height, never wider than the area.
   int h = height() * 5 / 6;

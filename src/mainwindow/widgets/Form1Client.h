@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QToolBar>
 #include <QWidget>
 
@@ -42,13 +43,22 @@ class SplitterBar : public QWidget {
 
 // The visible preview `picPreview`. Until a video frame has been grabbed it shows where the
 // frame will appear: an empty screen of 4:3 proportions with the program's picture faded in it.
+// Then it shows the composite scaled to the size the preview gives it, from its top left
+// corner, on its background colour, and keeps it until it is given another.
 class PreviewPicture : public QWidget {
   Q_OBJECT
  public:
   explicit PreviewPicture(QWidget* parent);
 
+  // Clears the preview and draws the picture stretched to `size` (nearest pixel).
+  void showPicture(const QImage& picture, const QSize& size);
+  const QImage& shownPicture() const { return shown_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage shown_;
 };
 
 // A toolbar painted flat in the button face, the colour the engraved captions laid on it are

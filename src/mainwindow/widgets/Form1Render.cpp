@@ -1,15 +1,11 @@
-#include <QLabel>
 #include <QTreeWidget>
 
-#include "mainwindow/LineTag.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/RenderStrip.h"
-#include "render/FormattedText.h"
 #include "render/SubtitlePalette.h"
-#include "render/TagScanner.h"
 
 namespace kestrava {
 
@@ -37,14 +33,6 @@ void Form1::placeRenderSurface(std::int32_t height) {
 
 void Form1::SetColorInPalette(OleColor color, std::int16_t index) { kestrava::SetColorInPalette(SubDib, color, index); }
 
-void Form1::RepaintPicture() {
-  // No video frame has been read yet (that comes with the preview switch), so the preview only
-  // takes its place under the splitter bar.
-  geom_.preview.top = geom_.splitter.top + geom_.splitter.height + 2;
-  picPreview->setGeometry(toPixels(geom_.preview));
-  picPreview->update();
-}
-
 void Form1::RefreshSelectedLine() {
   const int t = Subtitles.CurIdx;
   if (!ListView1[t]->isHidden()) {
@@ -52,42 +40,6 @@ void Form1::RefreshSelectedLine() {
   } else {
     ListView2_ItemClick(t, ListView2[t]->currentItem());
   }
-}
-
-void Form1::ListView1_ItemClick(int Index, QTreeWidgetItem* Item) {
-  const std::vector<SubtitleRow>& rows = Subtitles.tab(Index).rows;
-  const int r = Item ? ListView1[Index]->indexOfTopLevelItem(Item) : -1;
-  drawRow(Index, r >= 0 && r < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(r)] : nullptr);
-}
-
-void Form1::ListView2_ItemClick(int Index, QTreeWidgetItem* Item) {
-  const std::vector<SubtitleRow>& rows = Subtitles.tab(Index).outside;
-  const int r = Item ? ListView2[Index]->indexOfTopLevelItem(Item) : -1;
-  drawRow(Index, r >= 0 && r < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(r)] : nullptr);
-}
-
-void Form1::drawRow(int Index, const SubtitleRow* row) {
-  // Until the preview lays the line over a video frame, the render strip shows it alone.
-  const SubtitleTab& tab = Subtitles.tab(Index);
-  if (!row || tab.isIdx() || Index != Subtitles.CurIdx) return;
-  const TabStyle& style = tab.style;
-  const auto lines = static_cast<std::int32_t>(std::max<size_t>(1, SplitSubtitleLines(row->text).size()));
-  SetDibProp(false, Index, lines);
-  RenderSurface& surface = Picture1->surface();
-  const LineTag tag = readLineTag(row->tag);
-  if (style.FitFont && tag.fittedSize) {
-    FontDescription fitted = style.Font;
-    fitted.Size = *tag.fittedSize;
-    surface.setFont(fitted);
-    SubDib.SetFont(fitted);
-  }
-  const gdi::Rect rect{0, 0, SubDib.Width(), surface.Height() - 5};
-  DrawFormattedText(SubDib, row->text, rect, surface, style.OutlineWidth, tabOutlineColor(Index),
-                    tag.ownAlignment.value_or(style.InAlign), Subtitles.UseRightToLeftLang[Index],
-                    style.ShadowBevel, tabShadowColor(Index));
-  surface.setFont(style.Font);
-  if (gdi::DeviceContext* shown = surface.hdc()) SubDib.Paint(shown, 0, 0);
-  Picture1->showSurface();
 }
 
 }  // namespace kestrava

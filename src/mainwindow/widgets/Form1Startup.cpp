@@ -293,11 +293,4 @@ void Form1::mnuCreateLang_Click() {
   runModal(editor);
 }
 
-void Form1::mnuPreview_Click() {
-  // With no video loaded the switch only turns its mark over; the frame grab comes with the
-  // preview.
-  mnuPreview->setChecked(!mnuPreview->isChecked());
-}
-
-
 }  // namespace kestrava

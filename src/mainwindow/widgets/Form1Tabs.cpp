@@ -354,31 +354,23 @@ void Form1::pressAlignment(std::int32_t alignment) {
 void Form1::optLeft_Click() {
   Subtitles.InAlign(Subtitles.CurIdx) = 0;
   RefreshSelectedLine();
+  CheckForOwnAlignment();
 }
 
 void Form1::optCenter_Click() {
   Subtitles.InAlign(Subtitles.CurIdx) = 1;
   RefreshSelectedLine();
+  CheckForOwnAlignment();
 }
 
 void Form1::optRight_Click() {
   Subtitles.InAlign(Subtitles.CurIdx) = 2;
   RefreshSelectedLine();
+  CheckForOwnAlignment();
 }
 
 void Form1::chkRightToLeft_Click() {
   Subtitles.UseRightToLeftLang[Subtitles.CurIdx] = chkRightToLeft->isChecked();
-  RefreshSelectedLine();
-}
-
-void Form1::Slider1_Change() {
-  Subtitles.VertPos(Subtitles.CurIdx) = Slider1->value();
-  Label5->setText(QString::number(Slider1->value()));
-  RefreshSelectedLine();
-}
-
-void Form1::Slider2_Change() {
-  Subtitles.HorPos(Subtitles.CurIdx) = Slider2->value();
   RefreshSelectedLine();
 }
 

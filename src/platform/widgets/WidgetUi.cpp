@@ -191,4 +191,6 @@ InputBoxResult WidgetUi::inputBox(const InputBoxRequest& request) {
   return dialog.textValue();
 }
 
+void WidgetUi::beep() { QApplication::beep(); }
+
 }  // namespace kestrava

@@ -15,6 +15,7 @@ class WidgetUi : public UiService {
   FontDialogResult fontDialog(const FontDialogRequest& request) override;
   FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
   InputBoxResult inputBox(const InputBoxRequest& request) override;
+  void beep() override;
 };
 
 }  // namespace kestrava
