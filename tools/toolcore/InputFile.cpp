@@ -47,7 +47,7 @@ QString megabytes(std::int64_t bytes) { return QString::number(bytes >> 20); }
 void admit(const struct stat& st, const QString& what, const QString& about, std::int64_t maxBytes) {
   if (!S_ISREG(st.st_mode)) throw ToolError(about, QString("cannot read %1: it is %2").arg(what, kindOf(st)));
   if (maxBytes >= 0 && st.st_size > maxBytes) {
-    throw ToolError(about, QString("cannot read %1: it is larger than %2 MB, more than %1 can hold")
+    throw ToolError(about, QString("cannot read %1: it is larger than %2 MB, which no such file comes near")
                                .arg(what, megabytes(maxBytes)));
   }
   const Identity id{st.st_dev, st.st_ino};

@@ -1,6 +1,7 @@
 #include "toolcore/Xsub.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "toolcore/ToolError.h"
@@ -32,25 +33,72 @@ std::uint16_t le16(const char* p) {
 // Walks the run-length rows as the reader does: each run is 4, 8, 12 or 16 bits (its length
 // told by the leading zero bits), a run of 0 fills the rest of the row, and every row ends on
 // a byte. False when the data ends before the last row does.
+// The length in bits of the run code whose first bits are `leadingZeros` zeros: a run of 1
+// to 3 takes 4 bits, 4 to 15 takes 8, 16 to 63 takes 12, and 64 to 255 or 0 takes 16.
+constexpr int codeBits(int leadingZeros) { return leadingZeros >= 6 ? 16 : 4 + 4 * (leadingZeros / 2); }
+
+// Several run codes read at once: for each 12-bit pattern, the bits of the whole codes it
+// begins with, the pixels they cover and whether the last is a run of 0 (the rest of the row).
+struct RunGroup {
+  std::uint8_t bits = 0;
+  bool endsRow = false;
+  std::uint16_t pixels = 0;
+};
+constexpr int kGroupBits = 12;
+
+const std::array<RunGroup, 1 << kGroupBits>& runGroups() {
+  static const auto table = [] {
+    std::array<RunGroup, 1 << kGroupBits> t{};
+    for (unsigned v = 0; v < t.size(); ++v) {
+      RunGroup& g = t[v];
+      while (g.bits < kGroupBits && !g.endsRow) {
+        const int known = kGroupBits - g.bits;
+        const unsigned rest = (v << g.bits) & ((1u << kGroupBits) - 1);
+        int zeros = 0;
+        while (zeros < known && !(rest & (1u << (kGroupBits - 1 - zeros)))) ++zeros;
+        if (zeros == known && zeros < 6) break;  // the code's length lies past these bits
+        const int len = codeBits(zeros);
+        if (g.bits + len > kGroupBits) break;
+        const unsigned run = rest >> (kGroupBits - len + 2);
+        g.bits = std::uint8_t(g.bits + len);
+        if (run == 0) g.endsRow = true;
+        else g.pixels = std::uint16_t(g.pixels + run);
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Walks the run-length rows as the reader does: each run is 4, 8, 12 or 16 bits (its length
+// told by the leading zero bits), a run of 0 fills the rest of the row, and every row ends on
+// a byte. False when the data ends before the last row does. This check runs over every
+// packet a film gets, so it reads whole groups of codes where a row does not end among them.
 bool rowsComplete(const std::uint8_t* data, std::size_t size, int width, int height) {
   const std::uint64_t total = std::uint64_t(size) * 8;
-  auto bits32At = [&](std::uint64_t at) {
-    const std::size_t byte = std::size_t(at >> 3);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < 5; ++i) v = v << 8 | (byte + i < size ? data[byte + i] : 0);
-    return std::uint32_t(v >> (8 - (at & 7)));
-  };
+  // A copy with zeros after the end, so that every read is one 8-byte load.
+  static thread_local std::vector<std::uint8_t> padded;
+  padded.assign(data, data + size);
+  padded.resize(size + 8, 0);
+  const std::uint8_t* bytes = padded.data();
+  const auto& groups = runGroups();
   std::uint64_t pos = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width;) {
-      const std::uint32_t w = bits32At(pos);
-      const std::uint32_t top = w >> 24;
-      const int log2 = top ? 31 - __builtin_clz(top) : 0;
-      const int runBits = 14 - 4 * (log2 >> 1);
-      if (pos + runBits + 2 > total) return false;
-      const std::uint32_t run = w >> (32 - runBits);
-      pos += runBits + 2;
-      x = run == 0 ? width : x + int(std::min<std::uint32_t>(run, std::uint32_t(width - x)));
+      std::uint64_t v;
+      std::memcpy(&v, bytes + (pos >> 3), 8);
+      const std::uint32_t w = std::uint32_t((__builtin_bswap64(v) << (pos & 7)) >> 32);
+      const RunGroup& g = groups[w >> (32 - kGroupBits)];
+      if (g.bits && x + g.pixels < width) {
+        pos += g.bits;
+        x = g.endsRow ? width : x + g.pixels;
+      } else {
+        const int len = codeBits(w ? __builtin_clz(w) : 32);
+        const std::uint32_t run = w >> (32 - len + 2);
+        pos += len;
+        x = run == 0 ? width : x + int(std::min<std::uint32_t>(run, std::uint32_t(width - x)));
+      }
+      if (pos > total) return false;
     }
     pos = (pos + 7) & ~std::uint64_t(7);
     if (pos > total) return false;
