@@ -33,6 +33,7 @@
 #include "mainwindow/widgets/frmWelcome.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiService.h"
+#include "render/FrameGrab.h"
 #include "settings/Options.h"
 #include "settings/SettingsFile.h"
 
@@ -200,6 +201,8 @@ void Form1::autoStart(const QString& aviPath) {
 void Form1::Form_Unload() {
   if (isVisible()) hide();
   FrameDib.Destroy();
+  // The video the preview kept open for its grabs is let go with the window.
+  previewGrabber().close();
   SaveValues();
   unloaded_ = true;
 }
