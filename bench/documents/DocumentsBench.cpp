@@ -3,10 +3,8 @@
 // wide ones fitted: what loading a file into a tab costs before anything is drawn.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "common/cDIB.h"
 #include "mainwindow/SafeArea.h"
 #include "mainwindow/SubRipReader.h"
@@ -64,18 +62,4 @@ BENCHMARK(BM_CheckSafeArea)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Text is measured by Qt, which needs a GUI application; no display is needed.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir runtimeDir(QDir::tempPath() + "/kestrava-xdg-XXXXXX");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-  }
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return kestrava::bench::runGuiBenchmarks(argc, argv); }

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -21,12 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchSupport.h"
 #include "common/cDIB.h"
 #include "render/FrameGrab.h"
 #include "render/Preview.h"
 #include "render/RenderSurface.h"
 #include "render/SubtitlePalette.h"
-#include "render/SubtitleRenderHost.h"
 
 using namespace kestrava;
 
@@ -37,18 +36,7 @@ const QString kLine = QStringLiteral("I think you should stay here tonight\r\n<i
 
 QString filmPath;
 
-class BenchHost : public SubtitleRenderHost {
- public:
-  BenchHost() { font.Name = "Liberation Sans"; font.Size = 22; }
-  int activeTab() const override { return 0; }
-  FontDescription tabFont(int) const override { return font; }
-  OleColor tabForeColor(int) const override { return rgbColor(255, 255, 255); }
-  OleColor tabOutlineColor(int) const override { return rgbColor(0, 0, 0); }
-  OleColor tabShadowColor(int) const override { return rgbColor(70, 70, 70); }
-  void placeRenderSurface(std::int32_t) override {}
-  void Form_Resize() override {}
-  FontDescription font;
-};
+using bench::BenchHost;
 
 // The main window's pieces of the preview, as the item click uses them.
 struct Preview {
@@ -123,36 +111,24 @@ BENCHMARK(BM_ClickWithFrameHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Text is laid out by Qt, which needs a GUI application; no display is needed.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir runtimeDir(QDir::tempPath() + "/kestrava-xdg-XXXXXX");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-  }
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
   QTemporaryDir dir(QDir::tempPath() + "/kestrava-bench-preview-XXXXXX");
-  filmPath = qEnvironmentVariable("KESTRAVA_PREVIEW_FILM");
-  if (filmPath.isEmpty()) {
-    filmPath = dir.filePath("film.avi");
-    std::printf("making an 80 s film in %s ...\n", qPrintable(dir.path()));
-    std::fflush(stdout);
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-threads", "4", "-f", "lavfi", "-i",
-                            "testsrc2=size=720x576:rate=25:duration=80,noise=alls=12:allf=t", "-c:v", "mpeg4",
-                            "-b:v", "7M", "-maxrate", "8M", "-bufsize", "4M", "-g", "25", "-f", "avi", filmPath});
-    if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) {
-      std::fprintf(stderr, "ffmpeg failed\n");
-      return 1;
+  return kestrava::bench::runGuiBenchmarks(argc, argv, [&dir] {
+    filmPath = qEnvironmentVariable("KESTRAVA_PREVIEW_FILM");
+    if (filmPath.isEmpty()) {
+      filmPath = dir.filePath("film.avi");
+      std::printf("making an 80 s film in %s ...\n", qPrintable(dir.path()));
+      std::fflush(stdout);
+      QProcess ffmpeg;
+      ffmpeg.setProcessChannelMode(QProcess::ForwardedChannels);
+      ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-threads", "4", "-f", "lavfi", "-i",
+                              "testsrc2=size=720x576:rate=25:duration=80,noise=alls=12:allf=t", "-c:v", "mpeg4",
+                              "-b:v", "7M", "-maxrate", "8M", "-bufsize", "4M", "-g", "25", "-f", "avi", filmPath});
+      if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg failed\n");
+        return false;
+      }
     }
-  }
-  std::printf("film: %s, %.0f MB\n", qPrintable(filmPath), double(QFileInfo(filmPath).size()) / 1e6);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  previewGrabber().close();
-  return 0;
+    std::printf("film: %s, %.0f MB\n", qPrintable(filmPath), double(QFileInfo(filmPath).size()) / 1e6);
+    return true;
+  });
 }

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "common/cDIB.h"
 #include "render/FormattedText.h"
 #include "render/RenderSurface.h"
@@ -27,18 +27,7 @@ constexpr std::int32_t kOutline = 4;
 constexpr std::int32_t kShadow = 3;
 constexpr std::int32_t kBitmapWidth = 720;
 
-class BenchHost : public SubtitleRenderHost {
- public:
-  BenchHost() { font.Name = "Liberation Sans"; font.Size = 22; }
-  int activeTab() const override { return 0; }
-  FontDescription tabFont(int) const override { return font; }
-  OleColor tabForeColor(int) const override { return rgbColor(255, 255, 255); }
-  OleColor tabOutlineColor(int) const override { return rgbColor(0, 0, 0); }
-  OleColor tabShadowColor(int) const override { return rgbColor(70, 70, 70); }
-  void placeRenderSurface(std::int32_t) override {}
-  void Form_Resize() override {}
-  FontDescription font;
-};
+using bench::BenchHost;
 
 // Two lines of 28 to 42 characters each, from a fixed word list; every fifth subtitle is in
 // italics, as dialogue from off screen often is.
@@ -117,18 +106,4 @@ BENCHMARK(BM_RenderFilmAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Text is laid out by Qt, which needs a GUI application; no display is needed.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir runtimeDir(QDir::tempPath() + "/kestrava-xdg-XXXXXX");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-    QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-  }
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return kestrava::bench::runGuiBenchmarks(argc, argv); }
