@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "BenchFilm.h"
 #include "toolcore/Xsub.h"
 #include "toolcore/XsubContainer.h"
 
@@ -117,11 +118,10 @@ int main(int argc, char** argv) {
 
   std::printf("making a %d s AVI in %s ...\n", seconds, qPrintable(dir.path()));
   std::fflush(stdout);
-  const QString d = QString::number(seconds);
-  runTimed("ffmpeg", {"-v", "error", "-y", "-threads", "4", "-f", "lavfi", "-i",
-                      "testsrc2=size=720x576:rate=25:duration=" + d + ",noise=alls=12:allf=t", "-f", "lavfi", "-i",
-                      "sine=frequency=440:sample_rate=44100:duration=" + d, "-c:v", "mpeg4", "-b:v", "7M", "-maxrate",
-                      "8M", "-bufsize", "4M", "-g", "25", "-c:a", "libmp3lame", "-b:a", "128k", "-f", "avi", in});
+  if (!kestrava::bench::makeBenchFilm(in, seconds)) {
+    std::fprintf(stderr, "ffmpeg could not make the film\n");
+    return 1;
+  }
   QStringList mux{"-v", "(Video)", in, "-a", "#1", "(Audio 1)", in};
   for (int s = 0; s < kStreams; ++s) {
     const QString x = dir.filePath(QString("aXsub%1.xsub").arg(s));

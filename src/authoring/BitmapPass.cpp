@@ -33,6 +33,20 @@ class PassHost : public SubtitleRenderHost {
   FontDescription font_;
 };
 
+// The bitmaps live only until the batch has read them, and the batch starts after the pass:
+// each is written whole or removed, with no wait for the disk as a settings file needs.
+bool saveThrowAway(const cDIB& dib, const QString& path) {
+  const QByteArray bytes = dib.FileBytes();
+  QFile file(path);
+  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    file.close();
+    QFile::remove(path);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& settings, const QString& folder,
@@ -91,7 +105,7 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
                         tab.outlineWidth, tab.outline, place.align, tab.rightToLeft, tab.shadowBevel, tab.shadow);
       const QString name = bitmapFileName(tab.index, line);
       const QString bitmapPath = joinPath(folder, name);
-      if (!dib.Save(bitmapPath)) return fail(bitmapPath);
+      if (!saveThrowAway(dib, bitmapPath)) return fail(bitmapPath);
       ++result.bitmaps;
       LinkerEntry entry;
       entry.bitmap = name;

@@ -157,8 +157,8 @@ std::int32_t cDIB::BytesPerScanLine() const {
   return static_cast<std::int32_t>(gdi::strideFor(header_.biWidth, header_.biBitCount));
 }
 
-bool cDIB::Save(const QString& fileName) const {
-  if (pixels_.empty()) return false;
+QByteArray cDIB::FileBytes() const {
+  if (pixels_.empty()) return QByteArray();
   const std::uint32_t colours = tableEntries(header_.biBitCount);
   const std::uint32_t offBits = kFileHeaderSize + kHeaderSize + 4 * colours;
   QByteArray file;
@@ -178,6 +178,12 @@ bool cDIB::Save(const QString& fileName) const {
     file.append(static_cast<char>(q.rgbReserved));
   }
   file.append(reinterpret_cast<const char*>(pixels_.data()), static_cast<qsizetype>(pixels_.size()));
+  return file;
+}
+
+bool cDIB::Save(const QString& fileName) const {
+  const QByteArray file = FileBytes();
+  if (file.isEmpty()) return false;
   // Written to a temporary file and renamed: the external tools never find half a bitmap.
   return writeFileAtomically(fileName, file);
 }

@@ -52,6 +52,8 @@ class cDIB {
   // Releases the bitmap, its device context and the own font. Safe without a bitmap.
   void Destroy();
 
+  // The bitmap as the bytes of a BMP file with its colour table; empty when there is none.
+  QByteArray FileBytes() const;
   // Writes the bitmap as a BMP file: file header, the 40-byte header, the colour table
   // (8 bits or fewer) and the rows as held. The file appears only complete: a failed save
   // leaves no file (or the old one untouched) and returns false, as does a save without a bitmap.

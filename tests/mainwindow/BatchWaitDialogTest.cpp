@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <csignal>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "TestSupport.h"
+#include "mainwindow/widgets/BatchWaitDialog.h"
+
+using namespace kestrava;
+
+namespace {
+
+// A batch whose only line runs a "tool" that takes its time and leaves its process id.
+BatchLaunch slowBatch(const test::TempProgramFolder& dir) {
+  dir.write("tmp/slow.exe", "#!/bin/sh\necho $$ > pid.txt\nexec sleep 30\n");
+  QFile::setPermissions(dir.file("tmp/slow.exe"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString bat = dir.write("tmp/divxmux.bat", "\r\ncd \"" + dir.file("tmp").toUtf8() + "\"\r\nslow.exe\r\n");
+  return batchLaunchFor(0, QDir(test::binDir()).filePath("kestrava-batch"), bat, QString());
+}
+
+}  // namespace
+
+TEST(BatchWaitDialog, CancelEndsTheRunnerAndTheToolItRuns) {
+  test::TempProgramFolder dir;
+  BatchWaitDialog wait(slowBatch(dir), nullptr);
+  qint64 tool = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const QByteArray pid = test::readBytes(dir.file("tmp/pid.txt")).trimmed();
+    if (pid.isEmpty() || tool != 0) return;
+    tool = pid.toLongLong();
+    // What runs is shown, and the dialog repaints while it waits.
+    EXPECT_TRUE(wait.lblCommand->text().endsWith("divxmux.bat"));
+    EXPECT_TRUE(wait.isVisible());
+    wait.grab().save(test::testOutputDir() + "/BatchWaitDialog.png");
+    wait.cmdCancel->click();
+  });
+  poll.start();
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(wait.runBatch());
+  EXPECT_TRUE(wait.cancelled());
+  EXPECT_LT(timer.elapsed(), 20000);
+  ASSERT_GT(tool, 0);
+  EXPECT_NE(::kill(pid_t(tool), 0), 0) << "the tool still runs";
+  EXPECT_TRUE(wait.txtOutput->toPlainText().contains("slow.exe")) << wait.txtOutput->toPlainText().toStdString();
+}
+
+TEST(BatchWaitDialog, ClosesByItselfWhenTheBatchEnds) {
+  test::TempProgramFolder dir;
+  const QString bat = dir.write("tmp/divxmux.bat", "\r\ncd \"" + dir.file("tmp").toUtf8() + "\"\r\npause\r\n");
+  BatchWaitDialog wait(batchLaunchFor(0, QDir(test::binDir()).filePath("kestrava-batch"), bat, QString()), nullptr);
+  ASSERT_TRUE(wait.runBatch());
+  EXPECT_FALSE(wait.cancelled());
+  EXPECT_FALSE(wait.isVisible());
+}
+
+TEST(BatchWaitDialog, AProgramThatCannotStartIsSaid) {
+  BatchLaunch launch;
+  launch.program = "/nonexistent/kestrava-batch";
+  BatchWaitDialog wait(launch, nullptr);
+  EXPECT_FALSE(wait.runBatch());
+}
