@@ -86,10 +86,12 @@ class BenchUi : public RoadUi {
   WaitOutcome runAndWait(const BatchLaunch& launch) override {
     const Run r = spawnAndWait(launch.program, launch.arguments, launch.workingDirectory);
     runnerPeakMb = std::max(runnerPeakMb, r.peakMb);
+    lastBatchSeconds = r.wall;
     return r.status < 0 ? WaitOutcome::NotStarted : WaitOutcome::Finished;
   }
   void openOutput(const QString&) override {}
   double runnerPeakMb = 0;
+  double lastBatchSeconds = 0;
 };
 
 QString time(std::int64_t ms) {
@@ -205,19 +207,21 @@ int main(int argc, char** argv) {
   };
   road();
   double ffmpegPeak = plainCopy().peakMb;
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, batches;
   for (int r = 0; r < runs; ++r) {
     const double a = road();
     const Run b = plainCopy();
     ffmpegPeak = std::max(ffmpegPeak, b.peakMb);
     ours.push_back(a);
     theirs.push_back(b.wall);
+    batches.push_back(ui.lastBatchSeconds);
     std::printf("run %d: the road %.2f s, ffmpeg -c copy %.2f s\n", r + 1, a, b.wall);
     std::fflush(stdout);
   }
   const double ratio = median(ours) / median(theirs);
-  std::printf("median: the road %.2f s, ffmpeg -c copy %.2f s, ratio %.2f (floor at most 2.00: %s)\n", median(ours),
-              median(theirs), ratio, ratio <= 2.0 ? "met" : "NOT met");
+  std::printf("median: the road %.2f s (of it the batch %.2f s), ffmpeg -c copy %.2f s, ratio %.2f (floor at most "
+              "2.00: %s)\n",
+              median(ours), median(batches), median(theirs), ratio, ratio <= 2.0 ? "met" : "NOT met");
 
   // Peak memory of each process: the tools run one by one as the batch runs them.
   {
@@ -226,17 +230,19 @@ int main(int argc, char** argv) {
     if (!keepFiles.MakeFinalDivX(false)) return 1;
   }
   const QString tmp = QDir(program).filePath("tmp");
-  double bmpPeak = 0;
+  double bmpPeak = 0, bmpSeconds = 0;
   for (int t = 0; t < kTabs; ++t) {
-    bmpPeak = std::max(bmpPeak, spawnAndWait(QDir(tmp).filePath("bmptoxsub.exe"),
-                                             {QStringLiteral("linkerfile%1.txt").arg(t), QStringLiteral("aXsub%1.xsub").arg(t)},
-                                             tmp)
-                                    .peakMb);
+    const Run r = spawnAndWait(QDir(tmp).filePath("bmptoxsub.exe"),
+                               {QStringLiteral("linkerfile%1.txt").arg(t), QStringLiteral("aXsub%1.xsub").arg(t)}, tmp);
+    bmpPeak = std::max(bmpPeak, r.peakMb);
+    bmpSeconds += r.wall;
   }
   QStringList mux{"-v", "(Video)", film, "-a", "#1", "(Audio 1)", film};
   for (int t = 0; t < kTabs; ++t) mux << "-s" << QStringLiteral("(Subtitle - en;02)") << QStringLiteral("aXsub%1.xsub").arg(t);
   mux << "-o" << QDir(films).filePath("mux.divx");
-  const double muxPeak = spawnAndWait(QDir(tmp).filePath("DivXMux.exe"), mux, tmp).peakMb;
+  const Run muxRun = spawnAndWait(QDir(tmp).filePath("DivXMux.exe"), mux, tmp);
+  const double muxPeak = muxRun.peakMb;
+  std::printf("the tools alone: bmptoxsub.exe %.2f s for both tabs, DivXMux.exe %.2f s\n", bmpSeconds, muxRun.wall);
   rusage self{};
   ::getrusage(RUSAGE_SELF, &self);
   const double selfPeak = double(self.ru_maxrss) / 1024.0;
