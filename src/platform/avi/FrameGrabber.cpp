@@ -178,6 +178,10 @@ GrabStatus FrameGrabber::Impl::openFile(const QString& fileName) {
     return openStatus = GrabStatus::NoDecoder;
   }
   codec->pkt_timebase = st->time_base;
+  // A frame deep in its group of pictures needs every picture back to the key frame before it;
+  // a few decoding threads shorten that wait (measured: a third off a 24-frame run).
+  codec->thread_count = 3;
+  codec->thread_type = FF_THREAD_FRAME;
   if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return openStatus = GrabStatus::NoDecoder;
 
   decoded.reset(av_frame_alloc());
