@@ -134,3 +134,25 @@ TEST_F(FrameGrab, StreamInfoOfVideoAndAudio) {
   EXPECT_EQ(height, -5);
   EXPECT_EQ(GetAviStreamInfo(avi, "text", start, length, fps, width, height), -1);
 }
+
+// A file that gives no frame rate (no frame time in its main header, no duration in its video
+// stream's) reports 0 frames per second, not a division by 0.
+TEST_F(FrameGrab, AFileWithoutARateReportsZeroFramesPerSecond) {
+  const QString avi = film();
+  QFile f(avi);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray b = f.readAll();
+  const qsizetype avih = b.indexOf("avih");
+  const qsizetype strh = b.indexOf("strh");
+  ASSERT_TRUE(avih > 0 && strh > 0);
+  b.replace(avih + 8, 4, QByteArray(4, '\0'));       // dwMicroSecPerFrame
+  b.replace(strh + 8 + 20, 4, QByteArray(4, '\0'));  // dwScale
+  f.seek(0);
+  f.write(b);
+  f.close();
+  std::int32_t start = 0, length = 0, width = 0, height = 0;
+  float fps = -1;
+  EXPECT_EQ(GetAviStreamInfo(avi, "video", start, length, fps, width, height), 0);
+  EXPECT_FLOAT_EQ(fps, 0.0f);
+  EXPECT_EQ(width, 720);
+}
