@@ -201,6 +201,15 @@ TEST_F(Form1RoadTest, ToolPathDialogTakesOnlyAnExistingFile) {
   const QString tool = folder.write("elsewhere/DivXMux.exe", "tool");
   frmAskForDivXMux dialog(form.get());
   EXPECT_FALSE(DialogOK);
+  // Browsing and cancelling leaves a typed path; a chosen file replaces it.
+  dialog.Text1->setText("typed");
+  dialog.Command1->click();
+  EXPECT_EQ(dialog.Text1->text(), "typed");
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs.fileRequests[0].mustExist);
+  dialogs.fileAnswers.push_back(FileDialogResult{true, {tool}, 0});
+  dialog.Command1->click();
+  EXPECT_EQ(dialog.Text1->text(), tool);
   dialog.Text1->setText("   ");
   dialog.OKButton->click();
   dialog.Text1->setText(folder.file("elsewhere"));

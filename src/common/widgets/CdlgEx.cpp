@@ -158,4 +158,21 @@ void CdlgEx::ShowAbout() {
   ui().messageBox({dialogPrompt_, appName_, MsgButtons::Ok, MsgIcon::Information, owner_});
 }
 
+std::optional<QString> showOpenExisting(QWidget* owner, const QString& fileName, const QString& filter,
+                                        const QString& initDir) {
+  CdlgEx dialog;
+  dialog.setFileName(fileName);
+  dialog.setCancelError(true);
+  dialog.setFilter(filter);
+  dialog.setInitDir(initDir);
+  dialog.setFlags(kOfnFileMustExist);
+  dialog.sethOwner(owner);
+  try {
+    dialog.ShowOpen();
+  } catch (const DialogCancelled&) {
+    return std::nullopt;
+  }
+  return dialog.FileName();
+}
+
 }  // namespace kestrava

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -136,5 +137,11 @@ class CdlgEx {
   bool fontUnderline_ = false;
   bool fontStrikeOut_ = false;
 };
+
+// The open dialog as the program's commands show it: `fileName` preset into the name box,
+// starting in `initDir`, listing `filter` ("desc|pattern|..."), the chosen file must exist.
+// The chosen path, or nullopt when the user cancelled.
+std::optional<QString> showOpenExisting(QWidget* owner, const QString& fileName, const QString& filter,
+                                        const QString& initDir);
 
 }  // namespace kestrava

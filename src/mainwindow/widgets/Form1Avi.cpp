@@ -49,19 +49,9 @@ void Form1::mnuOpenAvi_Click() {
 bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
   SaveValues();
   if (FileName.isEmpty()) {
-    CdlgEx dialog;
-    dialog.setFileName(AviFile);
-    dialog.setCancelError(true);
-    dialog.setFilter(QStringLiteral("*.avi;*.divx|*.avi;*.divx"));
-    dialog.setInitDir(Text1->text());
-    dialog.setFlags(kOfnFileMustExist);
-    dialog.sethOwner(this);
-    try {
-      dialog.ShowOpen();
-    } catch (const DialogCancelled&) {
-      return false;
-    }
-    FileName = dialog.FileName();
+    const auto chosen = showOpenExisting(this, AviFile, QStringLiteral("*.avi;*.divx|*.avi;*.divx"), Text1->text());
+    if (!chosen) return false;
+    FileName = *chosen;
   }
   // A relative path would put the output inside the file's name; every path is absolute here.
   FileName = QFileInfo(FileName).absoluteFilePath();

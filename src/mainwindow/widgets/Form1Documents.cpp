@@ -146,19 +146,8 @@ void Form1::openSubtitleFile(const QString& file) {
 }
 
 void Form1::mnuOpenSrt_Click() {
-  CdlgEx dialog;
-  dialog.setFileName(Text1->text());
-  dialog.setCancelError(true);
-  dialog.setFilter(QStringLiteral("*.srt;*.idx|*.srt;*.idx"));
-  dialog.setInitDir(Text1->text());
-  dialog.setFlags(kOfnFileMustExist);
-  dialog.sethOwner(this);
-  try {
-    dialog.ShowOpen();
-  } catch (const DialogCancelled&) {
-    return;
-  }
-  openSubtitleFile(dialog.FileName());
+  const auto file = showOpenExisting(this, Text1->text(), QStringLiteral("*.srt;*.idx|*.srt;*.idx"), Text1->text());
+  if (file) openSubtitleFile(*file);
 }
 
 void Form1::Form_OLEDragDrop(const QStringList& files) {

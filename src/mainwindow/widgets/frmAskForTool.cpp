@@ -128,18 +128,11 @@ frmAskForTool::frmAskForTool(const Design& design, QWidget* parent) : QDialog(pa
 }
 
 void frmAskForTool::Command1_Click() {
-  CdlgEx dialog;
-  dialog.setCancelError(true);
-  dialog.setFilter(QLatin1String(design_.tool) + QLatin1Char('|') + QLatin1String(design_.tool));
-  dialog.setInitDir(Text1->text());
-  dialog.setFlags(kOfnFileMustExist);
-  dialog.sethOwner(this);
-  try {
-    dialog.ShowOpen();
-  } catch (const DialogCancelled&) {
-    return;
+  const QString tool = QLatin1String(design_.tool);
+  // A cancelled browse leaves a typed path as it was.
+  if (const auto chosen = showOpenExisting(this, QString(), tool + QLatin1Char('|') + tool, Text1->text())) {
+    Text1->setText(*chosen);
   }
-  Text1->setText(dialog.FileName());
 }
 
 void frmAskForTool::OKButton_Click() {
