@@ -49,6 +49,19 @@ std::optional<double> lengthSeconds(const avi::StreamHeader& s) {
   return double(s.dwLength) / (double(s.dwRate) / double(s.dwScale));
 }
 
+// A stream of compressed audio counts its rate in packets (MP3: 44100 / 1152 = 38.28 a
+// second); the stream's format (WAVEFORMATEX) holds the sample rate itself. Without one the
+// rate of the stream header is the sample rate, as it is for PCM.
+double samplesPerSecond(const avi::StreamHeader& s) {
+  if (s.format.size() >= 8) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s.format.constData()) + 4;
+    const std::uint32_t rate = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                               std::uint32_t(b[3]) << 24;
+    if (rate != 0) return rate;
+  }
+  return double(s.dwRate) / double(s.dwScale);
+}
+
 }  // namespace
 
 StreamListing streamRows(const avi::FileHeader& header, const QString& videoSystem, const QLocale& locale) {
@@ -75,7 +88,7 @@ StreamListing streamRows(const avi::FileHeader& header, const QString& videoSyst
                       QStringLiteral(" fps, Length: ") + length;
       } else {
         row.kind = kKindAudio;
-        row.details = QStringLiteral("SamplesPerSec: ") + shortestNumber(double(s.dwRate) / double(s.dwScale), locale) +
+        row.details = QStringLiteral("SamplesPerSec: ") + shortestNumber(samplesPerSecond(s), locale) +
                       QStringLiteral(", Length: ") + length;
       }
     } else {

@@ -122,7 +122,8 @@ TEST(StreamRows, FfmpegFixturesGiveTheirRows) {
     EXPECT_EQ(l.rows[0].kind, "Video");
     EXPECT_TRUE(l.rows[0].details.startsWith(c.video)) << l.rows[0].details.toStdString();
     EXPECT_EQ(l.rows[1].kind, "Audio");
-    EXPECT_TRUE(l.rows[1].details.startsWith("SamplesPerSec: ")) << l.rows[1].details.toStdString();
+    // MP3 counts 1152 samples a packet: the sample rate comes from the stream's format.
+    EXPECT_TRUE(l.rows[1].details.startsWith("SamplesPerSec: 44100, Length: 00:00:02.0")) << l.rows[1].details.toStdString();
     EXPECT_EQ(l.rows[1].name, "Audio 1");
   }
 }

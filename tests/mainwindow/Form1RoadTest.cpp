@@ -245,3 +245,17 @@ TEST_F(Form1RoadTest, ToolPathDialogsLookRight) {
   EXPECT_EQ(divxmux.Label7->text(), "https://kestrava.example.org/");
   EXPECT_EQ(bmptoxsub.Label6, nullptr);
 }
+
+TEST_F(Form1RoadTest, StreamPanelShowsAfterOpeningWhenTheOptionSaysSo) {
+  const QString avi = makeFilm("My Films", "film", false);
+  Form1& f = start();
+  f.resize(900, 640);
+  f.show();
+  ProgramOptions.AutoShowAviInfo = true;
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.Info1->isVisible());
+  EXPECT_TRUE(f.toolbarButton(f.Toolbar2, "AviInfo")->isChecked());
+  f.grab().save(testOutputDir() + "/streams.png");
+}
