@@ -29,6 +29,10 @@ struct Running {
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
+QString unsafePathText(const QString& path) {
+  return QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(path);
+}
+
 // What tells a file written by this run from one that was there before it: the muxer writes a
 // new file and renames it over the old one, so the identity or the time changes.
 struct FileStamp {
@@ -98,7 +102,7 @@ bool DivXRoad::refuseUnsafePaths() {
   }
   for (const QString& p : paths) {
     if (!isSafePath(p)) {
-      ui_.problem(QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(p));
+      ui_.problem(unsafePathText(p));
       return false;
     }
   }
@@ -158,6 +162,10 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   // The batch changes into the folder the road works in, which is "tmp" of the program
   // folder unless that could not be written.
   plan.programFolder = QFileInfo(temp_).absolutePath();
+  if (!isSafePath(plan.programFolder)) {
+    ui_.problem(unsafePathText(plan.programFolder));
+    return false;
+  }
   plan.aviFile = s_.aviFile;
   plan.rows = s_.rows;
   for (const PassTab& t : s_.tabs) plan.tabs.push_back(BatchTab{t.index, t.file, t.language, t.subType});
@@ -180,7 +188,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
                           [](const QString& p) { return QFileInfo::exists(p); });
   plan.outputPath = output_;
   if (!isSafePath(output_)) {
-    ui_.problem(QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(output_));
+    ui_.problem(unsafePathText(output_));
     return false;
   }
   QString error;
