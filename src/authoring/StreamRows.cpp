@@ -27,10 +27,17 @@ VideoStandard videoStandardFor(double framesPerSecond) {
   return VideoStandard{};
 }
 
-std::optional<double> fileFrameRate(const avi::FileHeader& header) {
-  if (header.dwRate == 0 || header.dwScale == 0) return std::nullopt;
-  return double(header.dwRate) / double(header.dwScale);
+namespace {
+
+// Units a second of a rate given as rate / scale; 0 when either is 0.
+double perSecond(std::uint32_t rate, std::uint32_t scale) {
+  if (rate == 0 || scale == 0) return 0;
+  return double(rate) / double(scale);
 }
+
+}  // namespace
+
+double fileFrameRate(const avi::FileHeader& header) { return perSecond(header.dwRate, header.dwScale); }
 
 QString shortestNumber(double value, const QLocale& locale) {
   QLocale l = locale;
@@ -44,9 +51,9 @@ bool isSubtitleName(const QString& name) {
   return name.left(8).toUpper() == QLatin1String("SUBTITLE");
 }
 
-std::optional<double> lengthSeconds(const avi::StreamHeader& s) {
-  if (s.dwRate == 0 || s.dwScale == 0) return std::nullopt;
-  return double(s.dwLength) / (double(s.dwRate) / double(s.dwScale));
+double lengthSeconds(const avi::StreamHeader& s) {
+  const double rate = perSecond(s.dwRate, s.dwScale);
+  return rate == 0 ? 0 : double(s.dwLength) / rate;
 }
 
 // A stream of compressed audio counts its rate in packets (MP3: 44100 / 1152 = 38.28 a
@@ -59,14 +66,14 @@ double samplesPerSecond(const avi::StreamHeader& s) {
                                std::uint32_t(b[3]) << 24;
     if (rate != 0) return rate;
   }
-  return double(s.dwRate) / double(s.dwScale);
+  return perSecond(s.dwRate, s.dwScale);
 }
 
 }  // namespace
 
 StreamListing streamRows(const avi::FileHeader& header, const QString& videoSystem, const QLocale& locale) {
   StreamListing listing;
-  const std::optional<double> fps = fileFrameRate(header);
+  const double fps = fileFrameRate(header);
   for (const avi::StreamHeader& s : header.streams) {
     StreamRow row;
     row.name = s.name;
@@ -75,16 +82,11 @@ StreamListing streamRows(const avi::FileHeader& header, const QString& videoSyst
       row.kind = kKindSubtitle;
       row.details = size + QStringLiteral("Lenght: %1").arg(s.dwLength);
     } else if (s.fccType.is("vids") || s.fccType.is("auds")) {
-      const std::optional<double> seconds = lengthSeconds(s);
-      if (!seconds || !fps) {
-        listing.complete = false;
-        return listing;
-      }
-      const QString length = MakeTime(static_cast<float>(*seconds));
+      const QString length = MakeTime(static_cast<float>(lengthSeconds(s)));
       if (s.fccType.is("vids")) {
         row.kind = kKindVideo;
         row.details = size + videoSystem + QStringLiteral(" - ") +
-                      shortestNumber(std::round(*fps * 1000.0) / 1000.0, locale) +
+                      shortestNumber(std::round(fps * 1000.0) / 1000.0, locale) +
                       QStringLiteral(" fps, Length: ") + length;
       } else {
         row.kind = kKindAudio;

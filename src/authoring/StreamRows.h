@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <optional>
 #include <vector>
 
 #include "platform/avi/AviHeader.h"
@@ -37,19 +36,18 @@ struct VideoStandard {
 };
 VideoStandard videoStandardFor(double framesPerSecond);
 
-// The file's frame rate; nullopt when its rate or scale is 0.
-std::optional<double> fileFrameRate(const avi::FileHeader& header);
+// The file's frame rate; 0 when its rate or scale is 0 (a file may give none).
+double fileFrameRate(const avi::FileHeader& header);
 
 // The shortest decimal text of a value in the locale's decimal separator, no grouping
 // (25, 23.976, 29.97, 48000).
 QString shortestNumber(double value, const QLocale& locale);
 
 // The rows of every stream in file order. `videoSystem` is the standard just set from the
-// file's rate. A stream whose rate or scale is 0 cannot give its length: listing stops there
-// and `complete` is false (the rows before it stay).
+// file's rate. A rate or scale of 0 (in the file or in a stream) gives no rate: it shows as
+// 0 frames or samples a second and a length of 0, and every stream is still listed.
 struct StreamListing {
   std::vector<StreamRow> rows;
-  bool complete = true;
 };
 StreamListing streamRows(const avi::FileHeader& header, const QString& videoSystem,
                          const QLocale& locale = QLocale());

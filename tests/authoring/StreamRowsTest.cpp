@@ -52,7 +52,6 @@ TEST(StreamRows, EachKindGetsItsDetails) {
                stream("vids", 1, 25, 10, 720, 576, "Subtit"),
                stream("txts", 1, 1, 1, 0, 0, "Notes")};
   const StreamListing l = streamRows(h, "PAL", QLocale::c());
-  ASSERT_TRUE(l.complete);
   ASSERT_EQ(l.rows.size(), 6u);
   const std::pair<const char*, const char*> want[] = {
       {"Video", "720 x 576 - PAL - 25 fps, Length: 01:31:05.040\r\nVideo"},
@@ -80,15 +79,20 @@ TEST(StreamRows, FrameRateIsRoundedToThreeDecimalsInTheLocalesSeparator) {
   EXPECT_TRUE(streamRows(h, "NTSC", QLocale::c()).rows[0].details.contains(" 23.976 fps"));
 }
 
-TEST(StreamRows, ZeroRateStopsTheListingWithTheRowsBeforeIt) {
-  avi::FileHeader h;
-  h.dwRate = 1000000;
-  h.dwScale = 40000;
-  h.streams = {stream("vids", 1, 25, 10, 720, 576, "Video"), stream("auds", 0, 44100, 10, 0, 0, ""),
-               stream("auds", 1, 44100, 10, 0, 0, "")};
-  const StreamListing l = streamRows(h, "PAL", QLocale::c());
-  EXPECT_FALSE(l.complete);
-  EXPECT_EQ(l.rows.size(), 1u);
+TEST(StreamRows, AZeroRateOrScaleGivesNoRateAndEveryStreamIsListed) {
+  avi::FileHeader h;  // no rate: 0 / 0
+  h.streams = {stream("vids", 0, 25, 10, 720, 576, "Video"), stream("auds", 0, 44100, 10, 0, 0, "a"),
+               stream("auds", 1, 0, 10, 0, 0, "b"), stream("auds", 1, 44100, 44100, 0, 0, "c")};
+  const StreamListing l = streamRows(h, "NTSC", QLocale::c());
+  ASSERT_EQ(l.rows.size(), 4u);
+  EXPECT_EQ(l.rows[0].details, "720 x 576 - NTSC - 0 fps, Length: 00:00:00.000");
+  EXPECT_EQ(l.rows[1].details, "SamplesPerSec: 0, Length: 00:00:00.000");
+  EXPECT_EQ(l.rows[2].details, "SamplesPerSec: 0, Length: 00:00:00.000");
+  EXPECT_EQ(l.rows[3].details, "SamplesPerSec: 44100, Length: 00:00:01.000");
+  EXPECT_EQ(fileFrameRate(h), 0.0);
+  h.dwRate = 25;  // a rate without a scale is no rate either
+  EXPECT_EQ(fileFrameRate(h), 0.0);
+  EXPECT_EQ(videoStandardFor(fileFrameRate(h)).system, "NTSC");
 }
 
 TEST(StreamRows, FfmpegFixturesGiveTheirRows) {
@@ -113,9 +117,7 @@ TEST(StreamRows, FfmpegFixturesGiveTheirRows) {
     ASSERT_TRUE(path) << error.toStdString();
     const avi::HeaderResult r = avi::readAviHeader(*path);
     ASSERT_TRUE(r.header) << r.error.toStdString();
-    const auto fps = fileFrameRate(*r.header);
-    ASSERT_TRUE(fps);
-    const VideoStandard v = videoStandardFor(*fps);
+    const VideoStandard v = videoStandardFor(fileFrameRate(*r.header));
     EXPECT_EQ(v.system, c.system);
     const StreamListing l = streamRows(*r.header, v.system, QLocale::c());
     ASSERT_EQ(l.rows.size(), 2u);

@@ -149,6 +149,37 @@ TEST_F(Form1RoadTest, UnreadableAviIsNotLoadedAndCreateDivXAsksForOne) {
   EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
 }
 
+// A film whose main header gives no frame time and whose video stream a scale of 0 has no
+// frame rate: it opens as NTSC, with every stream listed, rather than failing on a division.
+TEST_F(Form1RoadTest, AFilmWithoutAFrameRateOpensAsNtsc) {
+  const QString avi = makeFilm("norate", "film", false);
+  QFile file(avi);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  const qsizetype avih = bytes.indexOf("avih");
+  const qsizetype strh = bytes.indexOf("strh");
+  ASSERT_TRUE(avih > 0 && strh > 0);
+  bytes.replace(avih + 8, 4, QByteArray(4, '\0'));       // dwMicroSecPerFrame
+  bytes.replace(strh + 8 + 20, 4, QByteArray(4, '\0'));  // the video stream's dwScale
+  file.seek(0);
+  file.write(bytes);
+  file.close();
+  Form1& f = start();
+  VideoLines = 576;
+  VideoSystem = "PAL";
+  QString name = avi;
+  EXPECT_TRUE(f.OpenAnAviFile(name, false, false));
+  EXPECT_EQ(AviFile, avi);
+  EXPECT_EQ(VideoLines, 480);
+  EXPECT_EQ(VideoSystem, "NTSC");
+  EXPECT_EQ(f.Combo3->currentIndex(), 0);
+  ASSERT_EQ(f.Info1->LineCount(), 2);
+  EXPECT_TRUE(f.Info1->Caption(1, 2).startsWith("720 x 576 - NTSC - 0 fps, Length: 00:00:00.000\r\n"))
+      << f.Info1->Caption(1, 2).toStdString();
+  EXPECT_EQ(f.Info1->Caption(2, 1), "Audio");
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+}
+
 TEST_F(Form1RoadTest, WithoutSubtitlesCreateDivXAsksForOne) {
   const QString avi = makeFilm("plain", "film", false);
   Form1& f = start();

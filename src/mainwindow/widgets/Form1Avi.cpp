@@ -64,9 +64,7 @@ bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
   } else {
     // Only a file that was read counts as loaded.
     AviFile = FileName;
-    const std::optional<double> fps = fileFrameRate(*read.header);
-    if (!fps) return false;
-    const VideoStandard standard = videoStandardFor(*fps);
+    const VideoStandard standard = videoStandardFor(fileFrameRate(*read.header));
     VideoLines = standard.lines;
     VideoSystem = standard.system;
     {
@@ -77,7 +75,6 @@ bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
     Slider1->setMaximum(VideoLines - Picture1->surface().Height());
     const StreamListing listing = streamRows(*read.header, VideoSystem);
     for (const StreamRow& row : listing.rows) Info1->AddLine({row.kind, row.column2()}, 0, 2);
-    if (!listing.complete) return false;
   }
 
   if (!NoSubs) {
