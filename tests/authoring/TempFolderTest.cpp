@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -57,19 +62,69 @@ TEST(TempFolder, MadeInTheProgramFolderAndRefusedAsALink) {
   EXPECT_FALSE(prepareTempFolder(file.path()).error.isEmpty());
 }
 
+namespace {
+
+// Root may write into any folder, whatever its mode. So under root the test runs as the user
+// "nobody" for a while: real and effective ids change (the writability check asks for the real
+// one), the saved id stays root's and brings it back when the scope ends.
+class AsAnotherUser {
+ public:
+  AsAnotherUser() {
+    const passwd* user = ::getpwnam("nobody");
+    if (!user || user->pw_uid == 0) return;
+    uid_ = user->pw_uid;
+    gid_ = user->pw_gid;
+    if (::setresgid(gid_, gid_, 0) != 0) return;
+    if (::setresuid(uid_, uid_, 0) != 0) {
+      ::setresgid(0, 0, 0);
+      return;
+    }
+    active_ = true;
+  }
+  ~AsAnotherUser() {
+    if (!active_) return;
+    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0) std::abort();  // never go on as another user
+  }
+  AsAnotherUser(const AsAnotherUser&) = delete;
+  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+  bool active() const { return active_; }
+  uid_t uid() const { return uid_; }
+  gid_t gid() const { return gid_; }
+
+ private:
+  bool active_ = false;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+};
+
+}  // namespace
+
 TEST(TempFolder, UnwritableProgramFolderUsesAFolderOfTheUser) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   TempProgramFolder dir;
   const QString program = dir.file("program");
   QDir().mkpath(program);
+  std::optional<AsAnotherUser> user;
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_TRUE(nobody && nobody->pw_uid != 0) << "root writes everywhere, and there is no other user to be";
+    // The folders belong to that user, as they would to one who is not root.
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(program).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    user.emplace();
+    ASSERT_TRUE(user->active()) << "root writes everywhere, and cannot become another user here";
+    ASSERT_EQ(::access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK), 0)
+        << dir.path().toStdString() << " is not reachable for " << user->uid();
+  }
   QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   qputenv("XDG_CACHE_HOME", dir.file("cache").toUtf8());
   const TempFolder t = prepareTempFolder(program);
   qunsetenv("XDG_CACHE_HOME");
   QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  EXPECT_TRUE(t.perUser);
+  user.reset();
+  EXPECT_TRUE(t.perUser) << t.error.toStdString();
   EXPECT_TRUE(t.path.startsWith(dir.file("cache"))) << t.path.toStdString();
   EXPECT_TRUE(QFileInfo(t.path).isDir());
+  EXPECT_FALSE(QFileInfo::exists(program + "/tmp"));
 }
 
 TEST(ToolStaging, CopiesFromTheProgramFolderAndStagesAgainWhenTheSourceChanged) {
