@@ -432,6 +432,9 @@ TEST_F(Form1Documents, ScreenshotWithTwoLoadedTabs) {
     EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(list->headerItem()->text(c))) << c;
   }
   EXPECT_GE(list->columnWidth(1), fm.horizontalAdvance("00:00:07,000"));
+  // The render strip of a two-line subtitle reaches above the preview's bottom: it shows whole.
+  ASSERT_GT(f.Picture1->height(), 0);
+  EXPECT_EQ(firstCoveredRow(f, *f.Picture1), -1);
 }
 
 }  // namespace

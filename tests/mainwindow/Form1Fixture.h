@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -62,6 +63,20 @@ class Form1Fixture : public ::testing::Test {
     QStringList captions;
     for (int i = 0; i < form->TabStrip1->count(); ++i) captions << form->TabStrip1->tabText(i);
     return captions;
+  }
+  // The first row of `widget` that the window shows otherwise than the widget paints itself
+  // (a sibling stacked above it, say); -1 when every row shows whole.
+  static int firstCoveredRow(QWidget& window, QWidget& widget) {
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage own = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect at(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    const QImage there = shown.copy(at);
+    for (int y = 0; y < own.height(); ++y) {
+      for (int x = 0; x < own.width(); ++x) {
+        if (there.pixel(x, y) != own.pixel(x, y)) return y;
+      }
+    }
+    return -1;
   }
   // Fills the active tab as loading a subtitle file does, and opens the next tab.
   void fillActiveTabAndAddOne() {

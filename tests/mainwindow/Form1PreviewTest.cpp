@@ -402,6 +402,7 @@ TEST_F(Form1Preview, ScreenshotOfAFilmWithASelectedLine) {
   const QString dir = test::testOutputDir();
   ASSERT_TRUE(f.grab().save(QDir(dir).filePath("main-window-preview.png")));
   ASSERT_TRUE(f.Picture2.image().save(QDir(dir).filePath("composite.png")));
+  EXPECT_EQ(firstCoveredRow(f, *f.Picture1), -1);
   // The line in the preview stands where it stands on the composite, scaled.
   const QImage shown = f.picPreview->shownPicture();
   const double scale = double(shown.width()) / 720.0;

@@ -53,8 +53,12 @@ void Form1::placeWidgets() {
   Text1->setGeometry(toPixels(geom_.text1));
   QLabel* panes[] = {lblStatus, lblStatus2, lblStatus3, lblStatus4};
   for (int i = 0; i < 4; ++i) panes[i]->setGeometry(toPixels(geom_.status[i]));
-  // The render strip lies under the preview; the lists and the splitter above it.
+  // The bottom line may lie inside the render strip (a line taller than two rows of text, its
+  // outline): the strip is stacked above the preview, so the preview's bottom goes under the
+  // strip rather than the strip's top rows under the preview. The lists and the splitter stay
+  // above both.
   Picture1->lower();
+  picPreview->lower();
   lblDiax->raise();
   client_->update();
 }
