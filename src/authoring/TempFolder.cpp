@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "common/PathHelpers.h"
+#include "platform/FolderEntries.h"
 
 namespace kestrava {
 
@@ -59,12 +60,7 @@ TempFolder prepareTempFolder(const QString& programFolder) {
 }
 
 QString findFileNoCase(const QString& folder, const QString& name) {
-  const QDir dir(folder);
-  const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& e : entries) {
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-  }
-  return QString();
+  return findEntryIgnoringCase(folder, name, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 namespace {

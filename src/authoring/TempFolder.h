@@ -16,8 +16,8 @@ struct TempFolder {
 };
 TempFolder prepareTempFolder(const QString& programFolder);
 
-// A file of `folder` whose name equals `name` ignoring case ("" when there is none). Names
-// are compared, never turned into patterns.
+// A file of `folder` whose name equals `name` ignoring case, the one spelt exactly first ("" when
+// there is none). Names are compared, never turned into patterns.
 QString findFileNoCase(const QString& folder, const QString& name);
 
 // Staging one tool into the temporary folder under its fixed name. The source is the file of

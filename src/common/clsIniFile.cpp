@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/PathHelpers.h"
+#include "platform/FolderEntries.h"
 #include "platform/ProfileIni.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
@@ -278,18 +279,9 @@ QString clsIniFile::LongPath(const QString& path) {
     const QString candidate = rebuilt + u'/' + component;
     if (!entryExists(candidate)) return QString();
     // On a file system that ignores case the entry may be spelt otherwise than asked for.
-    QString onDisk = component;
-    const QStringList entries =
-        QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (!entries.contains(component)) {
-      for (const QString& entry : entries) {
-        if (entry.compare(component, Qt::CaseInsensitive) == 0) {
-          onDisk = entry;
-          break;
-        }
-      }
-    }
-    rebuilt += u'/' + onDisk;
+    const QString onDisk = findEntryIgnoringCase(
+        parent, component, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    rebuilt = onDisk.isEmpty() ? candidate : onDisk;
   }
   return rebuilt;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lang/LanguageFiles.h"
+#include "platform/FolderEntries.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
@@ -38,13 +39,9 @@ bool hidesPrivate(const LanguageTree& tree) {
 }
 
 bool existsIgnoringCase(const QString& name) {
-  const QStringList entries = QDir(programFolder())
-                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return true;
-  }
-  return false;
+  return !findEntryIgnoringCase(programFolder(), name,
+                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+              .isEmpty();
 }
 
 const QString kControlCharacters = QStringLiteral(

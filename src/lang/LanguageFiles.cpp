@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "lang/LangDoc.h"
+#include "platform/FolderEntries.h"
 #include "platform/ProgramFolder.h"
 
 namespace kestrava {
@@ -12,13 +13,9 @@ namespace {
 // Language files are named by hand and come from Windows, where case does not tell names
 // apart: "german.kestrava.exe.xml" is the file of "German". A name spelt exactly wins.
 std::optional<QString> existingFile(const QString& name) {
-  const QDir folder(programFolder());
-  const QString path = folder.filePath(name);
-  if (QFileInfo(path).isFile()) return path;
-  for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    if (file.fileName().compare(name, Qt::CaseInsensitive) == 0) return file.filePath();
-  }
-  return std::nullopt;
+  const QString path = findEntryIgnoringCase(programFolder(), name, QDir::Files | QDir::Hidden);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
 }
 
 }  // namespace
