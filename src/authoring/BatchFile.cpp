@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "authoring/StreamRows.h"
+#include "common/PathHelpers.h"
+
 namespace kestrava {
 
 QString cleanName(const QString& name) {
@@ -31,12 +34,11 @@ QString languageCode(const QString& language) {
   return code.isEmpty() ? QStringLiteral("en") : code;
 }
 
-bool isIdxPath(const QString& path) { return path.endsWith(QLatin1String(".idx"), Qt::CaseInsensitive); }
 bool isDivXPath(const QString& path) { return path.endsWith(QLatin1String(".divx"), Qt::CaseInsensitive); }
 
 int unknownRowCount(const std::vector<PanelRow>& rows) {
   int n = 0;
-  for (const PanelRow& r : rows) n += r.kind == QLatin1String("Unknown") ? 1 : 0;
+  for (const PanelRow& r : rows) n += r.kind == kKindUnknown ? 1 : 0;
   return n;
 }
 
@@ -103,9 +105,9 @@ QByteArray batchText(const BatchPlan& plan) {
   QString mux = QStringLiteral("divxmux.exe -v (") + video + QStringLiteral(") ") + avi;
   int subtitles = 0, audios = 0;
   for (const PanelRow& r : plan.rows) {
-    if (r.kind == QLatin1String("Subtitle")) {
+    if (r.kind == kKindSubtitle) {
       mux += QStringLiteral(" -s #%1 (%2) ").arg(++subtitles).arg(streamName(r.column2, QStringLiteral("subtitle"))) + avi;
-    } else if (r.kind == QLatin1String("Audio")) {
+    } else if (r.kind == kKindAudio) {
       mux += QStringLiteral(" -a #%1 (%2) ").arg(++audios).arg(streamName(r.column2, QStringLiteral("audio"))) + avi;
     }
   }

@@ -50,7 +50,6 @@ bool isSafePath(const QString& path);
 // nothing is left ("fr FRENCH" and "fr" give "fr").
 QString languageCode(const QString& language);
 
-bool isIdxPath(const QString& path);
 bool isDivXPath(const QString& path);
 
 // The rows of kind "Unknown".

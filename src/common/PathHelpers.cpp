@@ -22,6 +22,8 @@ QString RemoveExt(const QString& path) {
   return p < 0 ? path : path.left(p);
 }
 
+bool isIdxPath(const QString& path) { return path.endsWith(QLatin1String(".idx"), Qt::CaseInsensitive); }
+
 QString joinPath(const QString& folder, const QString& name) {
   if (folder.isEmpty()) return name;
   if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder + name;

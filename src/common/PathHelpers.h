@@ -16,6 +16,10 @@ QString GetPathOnly(const QString& path);
 // counts when the file name has none); the whole path when there is no ".".
 QString RemoveExt(const QString& path);
 
+// Whether the path names a VobSub index: it ends in ".idx", in any case. A tab of such a file
+// goes to the muxer unchanged, and its style controls are off.
+bool isIdxPath(const QString& path);
+
 // Joins a folder and a name with "/" (the folder's own trailing separator is not doubled).
 QString joinPath(const QString& folder, const QString& name);
 

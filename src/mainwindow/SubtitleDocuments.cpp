@@ -1,5 +1,6 @@
 #include "mainwindow/SubtitleDocuments.h"
 
+#include "common/PathHelpers.h"
 #include "mainwindow/SubtitleTabs.h"
 
 namespace kestrava {
@@ -16,7 +17,7 @@ OleColor entryColor(const gdi::RgbQuad& entry) { return rgbColor(entry.rgbRed, e
 
 SubtitleKind SubtitleTab::kind() const {
   if (SrtFile.isEmpty()) return SubtitleKind::None;
-  return isIdxFile(SrtFile) ? SubtitleKind::Idx : SubtitleKind::SubRip;
+  return isIdxPath(SrtFile) ? SubtitleKind::Idx : SubtitleKind::SubRip;
 }
 
 void SubtitleDocuments::resize(int count) { tabs.resize(static_cast<size_t>(count)); }

@@ -6,8 +6,6 @@
 
 namespace kestrava {
 
-bool isIdxFile(const QString& path) { return path.right(4).toLower() == QLatin1String(".idx"); }
-
 QString tabCaption(int tabIndex) { return QStringLiteral("Subtitle %1").arg(tabIndex + 1); }
 
 bool isNewTabPlace(int tabCount, int position) { return tabCount < kMaxSubtitleTabs && position == tabCount; }

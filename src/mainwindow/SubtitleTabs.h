@@ -9,9 +9,6 @@
 
 namespace kestrava {
 
-// An idx tab's file goes to the muxer unchanged; its style controls are off.
-bool isIdxFile(const QString& path);
-
 // The tab strip: "Subtitle 1" ... "Subtitle 8", and while there are fewer than eight tabs a
 // trailing "<New>" that stands for no tab and makes one when chosen. The trailing tab is known
 // by its place, never by its caption (a caption is only text).

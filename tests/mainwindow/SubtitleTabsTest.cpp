@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/SubtitleLists.h"
+#include "common/PathHelpers.h"
 #include "mainwindow/SubtitleTabs.h"
 
 namespace kestrava {
@@ -115,8 +116,8 @@ TEST(SubtitleTabs, CaptionsAndTexts) {
   EXPECT_EQ(e.rgbGreen, 2);
   EXPECT_EQ(e.rgbBlue, 3);
   EXPECT_EQ(entryColor(e), rgbColor(1, 2, 3));
-  EXPECT_TRUE(isIdxFile("/x/A.IDX"));
-  EXPECT_FALSE(isIdxFile("/x/a.srt"));
+  EXPECT_TRUE(isIdxPath("/x/A.IDX"));
+  EXPECT_FALSE(isIdxPath("/x/a.srt"));
 }
 
 TEST(StatusLine, OutsideCountColour) {

@@ -130,7 +130,7 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
 }
 
 void Form1::openSubtitleFile(const QString& file) {
-  if (!isIdxFile(file)) {
+  if (!isIdxPath(file)) {
     for (std::int32_t i = 1; i < ProgramOptions.LoadSubManyTimes; ++i) {
       if (!LoadFileToList(file, false)) return;
       // Each copy goes into a tab of its own: with no free tab left the loading stops, rather

@@ -10,6 +10,7 @@
 #include "lang/ControlArray.h"
 #include "lang/widgets/PlainToolTip.h"
 #include "mainwindow/LineTag.h"
+#include "common/PathHelpers.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 
@@ -99,7 +100,7 @@ void Form1::ListView2_MouseMove(int Index, const QPoint& at) {
 void Form1::ListView1_MouseUp(int Index, Qt::MouseButton Button, const QPoint& at) {
   if (Button != Qt::RightButton) return;
   QTreeWidget* list = ListView1[Index];
-  if (!list->itemAt(at) || isIdxFile(Subtitles.SrtFiles(Index))) return;
+  if (!list->itemAt(at) || isIdxPath(Subtitles.SrtFiles(Index))) return;
   mnuForList->popup(list->viewport()->mapToGlobal(at));
 }
 
