@@ -153,17 +153,8 @@ TEST_F(Form1RoadTest, UnreadableAviIsNotLoadedAndCreateDivXAsksForOne) {
 // frame rate: it opens as NTSC, with every stream listed, rather than failing on a division.
 TEST_F(Form1RoadTest, AFilmWithoutAFrameRateOpensAsNtsc) {
   const QString avi = makeFilm("norate", "film", false);
-  QFile file(avi);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  QByteArray bytes = file.readAll();
-  const qsizetype avih = bytes.indexOf("avih");
-  const qsizetype strh = bytes.indexOf("strh");
-  ASSERT_TRUE(avih > 0 && strh > 0);
-  bytes.replace(avih + 8, 4, QByteArray(4, '\0'));       // dwMicroSecPerFrame
-  bytes.replace(strh + 8 + 20, 4, QByteArray(4, '\0'));  // the video stream's dwScale
-  file.seek(0);
-  file.write(bytes);
-  file.close();
+  ASSERT_TRUE(patchChunk(avi, "avih", 0, le32(0)));   // dwMicroSecPerFrame
+  ASSERT_TRUE(patchChunk(avi, "strh", 20, le32(0)));  // the video stream's dwScale
   Form1& f = start();
   VideoLines = 576;
   VideoSystem = "PAL";

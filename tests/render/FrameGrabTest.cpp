@@ -139,17 +139,8 @@ TEST_F(FrameGrab, StreamInfoOfVideoAndAudio) {
 // stream's) reports 0 frames per second, not a division by 0.
 TEST_F(FrameGrab, AFileWithoutARateReportsZeroFramesPerSecond) {
   const QString avi = film();
-  QFile f(avi);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  QByteArray b = f.readAll();
-  const qsizetype avih = b.indexOf("avih");
-  const qsizetype strh = b.indexOf("strh");
-  ASSERT_TRUE(avih > 0 && strh > 0);
-  b.replace(avih + 8, 4, QByteArray(4, '\0'));       // dwMicroSecPerFrame
-  b.replace(strh + 8 + 20, 4, QByteArray(4, '\0'));  // dwScale
-  f.seek(0);
-  f.write(b);
-  f.close();
+  ASSERT_TRUE(test::patchChunk(avi, "avih", 0, test::le32(0)));   // dwMicroSecPerFrame
+  ASSERT_TRUE(test::patchChunk(avi, "strh", 20, test::le32(0)));  // dwScale
   std::int32_t start = 0, length = 0, width = 0, height = 0;
   float fps = -1;
   EXPECT_EQ(GetAviStreamInfo(avi, "video", start, length, fps, width, height), 0);

@@ -73,6 +73,22 @@ ProcessResult runProgram(const QString& program, const QStringList& args, const 
   return result;
 }
 
+bool patchChunk(const QString& path, const char* chunkId, int offset, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) return false;
+  QByteArray all = f.readAll();
+  const qsizetype chunk = all.indexOf(chunkId);
+  if (chunk < 0 || chunk + 8 + offset + bytes.size() > all.size()) return false;
+  all.replace(chunk + 8 + offset, bytes.size(), bytes);
+  return f.seek(0) && f.write(all) == all.size();
+}
+
+QByteArray le32(std::uint32_t value) {
+  QByteArray b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[i] = char(value >> (8 * i));
+  return b;
+}
+
 std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture, QString* error) {
   QStringList args{"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                    QString("testsrc=size=%1x%2:rate=%3:duration=%4")

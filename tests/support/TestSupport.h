@@ -58,6 +58,13 @@ struct AviFixture {
 std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture = {},
                                QString* error = nullptr);
 
+// Overwrites `bytes` at `offset` of the data of the file's first chunk `chunkId` ("avih",
+// "strh", "strf"), in place: a broken header from a good fixture. False when the file cannot
+// be written or has no such chunk.
+bool patchChunk(const QString& path, const char* chunkId, int offset, const QByteArray& bytes);
+// Four bytes of a 32-bit field, least significant first, as the headers hold them.
+QByteArray le32(std::uint32_t value);
+
 }  // namespace kestrava::test
 
 // GoogleTest prints texts and bytes readably in failure messages.

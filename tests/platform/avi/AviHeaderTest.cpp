@@ -10,16 +10,12 @@
 
 using namespace kestrava;
 using namespace kestrava::avi;
+using kestrava::test::le32;
 using kestrava::test::TempProgramFolder;
 
 namespace {
 
 // Little RIFF builder for hand-made files.
-QByteArray le32(std::uint32_t v) {
-  QByteArray b(4, '\0');
-  for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
-  return b;
-}
 QByteArray le16(std::uint16_t v) { return le32(v).left(2); }
 QByteArray chunk(const char* id, const QByteArray& data) {
   QByteArray c = QByteArray(id, 4) + le32(std::uint32_t(data.size())) + data;

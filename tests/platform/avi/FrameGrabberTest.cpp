@@ -234,14 +234,7 @@ namespace {
 
 // The file with one field of its first stream header ("strh") replaced.
 void patchStreamHeader(const QString& avi, int fieldOffset, std::uint32_t value) {
-  QFile f(avi);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  QByteArray bytes = f.readAll();
-  const qsizetype strh = bytes.indexOf("strh");
-  ASSERT_GT(strh, 0);
-  for (int i = 0; i < 4; ++i) bytes[strh + 8 + fieldOffset + i] = char(value >> (8 * i));
-  f.seek(0);
-  f.write(bytes);
+  ASSERT_TRUE(test::patchChunk(avi, "strh", fieldOffset, test::le32(value)));
 }
 
 constexpr int kScale = 20;
@@ -278,17 +271,8 @@ TEST(FrameGrabber, AFormatWithoutADecoderSaysSo) {
   const QString avi = makeFixture(folder, "film.avi", {720, 576, "25", 1.0, false, {}});
   ASSERT_FALSE(avi.isEmpty());
   // The handler and the format's compression become a code no decoder knows.
-  QFile f(avi);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  QByteArray bytes = f.readAll();
-  const qsizetype strh = bytes.indexOf("strh");
-  const qsizetype strf = bytes.indexOf("strf");
-  ASSERT_TRUE(strh > 0 && strf > 0);
-  bytes.replace(strh + 8 + 4, 4, "QQZZ");
-  bytes.replace(strf + 8 + 16, 4, "QQZZ");
-  f.seek(0);
-  f.write(bytes);
-  f.close();
+  ASSERT_TRUE(test::patchChunk(avi, "strh", 4, "QQZZ"));
+  ASSERT_TRUE(test::patchChunk(avi, "strf", 16, "QQZZ"));
   FrameGrabber grabber;
   std::int32_t frame = 2;
   EXPECT_EQ(grabber.grab(avi, frame), GrabStatus::NoDecoder);
