@@ -66,14 +66,12 @@ int run(const QStringList& args) {
   const LinkerFile linker = readBmpToXSubLinker(o.linker, kTool);
   const int width = kFrameWidth;
   const int height = frameHeight(linker.standard);
-  std::vector<LinkerPicture> pictures = loadLinkerPictures(linker);
-  if (o.palMode1 && linker.standard == VideoStandard::Pal) {
-    for (auto& p : pictures) moveIntoNtscBand(p.picture);
-  }
+  std::function<void(SubPicture&)> adjust;
+  if (o.palMode1 && linker.standard == VideoStandard::Pal) adjust = moveIntoNtscBand;
   XsubStream stream;
   stream.frameWidth = width;
   stream.frameHeight = height;
-  stream.packets = packPictures(std::move(pictures), o.linker, linker.listed, width, height, kTool);
+  stream.packets = packLinkerPictures(linker, width, height, kTool, adjust);
   output.write(serializeXsubStream(stream));
   output.commit();
   return kExitOk;

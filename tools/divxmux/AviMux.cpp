@@ -258,7 +258,7 @@ NewSubtitle Muxer::newSubtitlePackets(const MuxSource& s) {
   const LinkerFile linker = readDivXMuxLinker(s.path, tool_);
   out.canvasWidth = kDivXMuxCanvasWidth;
   out.canvasHeight = divxMuxCanvasHeight(av_q2d(frameRate_));
-  out.packets = packPictures(loadLinkerPictures(linker), s.path, linker.listed, out.canvasWidth, out.canvasHeight, tool_);
+  out.packets = packLinkerPictures(linker, out.canvasWidth, out.canvasHeight, tool_);
   return out;
 }
 

@@ -58,10 +58,12 @@ IndexedBitmap readBmp4(const QString& path, const QString& where) {
     const int fileRow = bottomUp ? height - 1 - y : y;
     const auto* row = reinterpret_cast<const std::uint8_t*>(b.constData() + offBits + stride * fileRow);
     std::uint8_t* out = bmp.pixels.data() + std::size_t(y) * width;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x + 1 < width; x += 2) {
       const std::uint8_t byte = row[x / 2];
-      out[x] = (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
+      out[x] = byte >> 4;
+      out[x + 1] = byte & 0x0F;
     }
+    if (width % 2) out[width - 1] = row[width / 2] >> 4;
   }
   return bmp;
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -18,9 +19,15 @@ namespace {
 
 using Identity = std::pair<dev_t, ino_t>;
 
+// Inputs are noted from the threads that read bitmaps, so the set is reached under a lock.
+std::mutex gInputsLock;
 std::set<Identity>& inputs() {
   static std::set<Identity> set;
   return set;
+}
+void addInput(const Identity& id) {
+  const std::lock_guard lock(gInputsLock);
+  inputs().insert(id);
 }
 
 std::optional<Identity> gTarget;
@@ -55,7 +62,7 @@ void admit(const struct stat& st, const QString& what, const QString& about, std
     gTargetIsInput = 1;
     throw ToolError(about, QString("the output %1 would replace this input").arg(gTargetName), kExitCommandLine);
   }
-  inputs().insert(id);
+  addInput(id);
 }
 
 }  // namespace
@@ -118,7 +125,7 @@ QByteArray readInputFile(const QString& path, const QString& what, const QString
 
 void noteInput(const QString& path) {
   if (path.isEmpty()) return;
-  if (const auto st = statOf(path); st && S_ISREG(st->st_mode)) inputs().insert({st->st_dev, st->st_ino});
+  if (const auto st = statOf(path); st && S_ISREG(st->st_mode)) addInput({st->st_dev, st->st_ino});
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -128,7 +135,9 @@ bool sameFile(const QString& a, const QString& b) {
 
 bool isInput(const QString& path) {
   const auto st = statOf(path);
-  return st && inputs().count({st->st_dev, st->st_ino}) > 0;
+  if (!st) return false;
+  const std::lock_guard lock(gInputsLock);
+  return inputs().count({st->st_dev, st->st_ino}) > 0;
 }
 
 void watchOutputTarget(const QString& target) {

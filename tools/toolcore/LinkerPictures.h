@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "toolcore/LinkerFile.h"
@@ -30,5 +31,12 @@ std::vector<LinkerPicture> loadLinkerPictures(const LinkerFile& linker);
 // gives no subtitle at all and that is an error about `source`.
 std::vector<QByteArray> packPictures(std::vector<LinkerPicture> pictures, const QString& source, int listed,
                                      int canvasWidth, int canvasHeight, const QString& tool);
+
+// loadLinkerPictures and packPictures in one, for a linker file's entries: each bitmap is read
+// and packed on its own, so a run holds the packets and not every picture at once. `adjust`
+// (when given) moves a picture before it is fitted. Its packets, warnings and failures are
+// those of the two steps run one after the other.
+std::vector<QByteArray> packLinkerPictures(const LinkerFile& linker, int canvasWidth, int canvasHeight,
+                                           const QString& tool, const std::function<void(SubPicture&)>& adjust = {});
 
 }  // namespace kestrava::tools

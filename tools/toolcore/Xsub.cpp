@@ -147,17 +147,20 @@ bool fitToFrame(SubPicture& pic, int frameWidth, int frameHeight) {
   const int keepWidth = std::min(width, maxWidth - x);
   const int keepHeight = std::min(height, maxHeight - y);
 
-  std::vector<std::uint8_t> out(std::size_t(keepWidth) * keepHeight, 0);
-  for (int row = 0; row < keepHeight; ++row) {
-    const int srcRow = row - padTop;
-    if (srcRow < 0 || srcRow >= pic.height) continue;
-    for (int col = 0; col < keepWidth; ++col) {
-      const int srcCol = col - padLeft;
-      if (srcCol < 0 || srcCol >= pic.width) continue;
-      out[std::size_t(row) * keepWidth + col] = pic.pixels[std::size_t(srcRow) * pic.width + srcCol];
+  if (keepWidth != pic.width || keepHeight != pic.height || padLeft || padTop) {
+    std::vector<std::uint8_t> out(std::size_t(keepWidth) * keepHeight, 0);
+    // The picture's columns that stay: from the pad on, no further than the picture or the canvas.
+    const int copyWidth = std::min(pic.width, keepWidth - padLeft);
+    for (int row = padTop; row < keepHeight; ++row) {
+      const int srcRow = row - padTop;
+      if (srcRow >= pic.height) break;
+      if (copyWidth > 0) {
+        std::memcpy(out.data() + std::size_t(row) * keepWidth + padLeft,
+                    pic.pixels.data() + std::size_t(srcRow) * pic.width, std::size_t(copyWidth));
+      }
     }
+    pic.pixels = std::move(out);
   }
-  pic.pixels = std::move(out);
   pic.x = x;
   pic.y = y;
   pic.width = keepWidth;
@@ -197,8 +200,15 @@ XsubEncoder::XsubEncoder(int frameWidth, int frameHeight) {
 XsubEncoder::~XsubEncoder() = default;
 
 QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
-  std::vector<std::uint8_t> pixels(pic.pixels);
-  for (auto& p : pixels) p &= 3;
+  // The encoder reads two bits of each value; only a picture with other values is copied.
+  const std::uint8_t* pixels = pic.pixels.data();
+  std::uint8_t high = 0;
+  for (const std::uint8_t p : pic.pixels) high |= p;
+  if (high & ~3u) {
+    masked_.assign(pic.pixels.begin(), pic.pixels.end());
+    for (auto& p : masked_) p &= 3;
+    pixels = masked_.data();
+  }
   std::uint32_t palette[256] = {};
   for (int i = 0; i < 4; ++i) {
     const Rgb& c = pic.palette[i];
@@ -211,7 +221,7 @@ QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
   rect.h = pic.height;
   rect.nb_colors = 4;
   rect.type = SUBTITLE_BITMAP;
-  rect.data[0] = pixels.data();
+  rect.data[0] = const_cast<std::uint8_t*>(pixels);  // read only
   rect.linesize[0] = pic.width;
   rect.data[1] = reinterpret_cast<std::uint8_t*>(palette);
   AVSubtitleRect* rects[] = {&rect};

@@ -64,6 +64,7 @@ class XsubEncoder {
  private:
   CodecContextPtr ctx_;
   std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> masked_;
 };
 
 }  // namespace kestrava::tools
