@@ -1,9 +1,13 @@
 #include "authoring/BitmapPass.h"
 
 #include <QFile>
+#include <algorithm>
+#include <exception>
+#include <optional>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "authoring/BatchFile.h"
@@ -122,20 +126,172 @@ class BitmapWriter {
   std::thread thread_;  // last: it starts once the rest is made
 };
 
+// One row drawn: its bitmap file's bytes and what its linker file line needs.
+struct DrawnRow {
+  QByteArray bytes;
+  std::int32_t width = 0, height = 0, lines = 0;
+  TagPlacement place;
+};
+
+// Draws a tab's rows one after another, each fitted to its text. A drawer has its own surface,
+// bitmap and style host, so drawers on several threads share nothing; every row starts from
+// a cleared bitmap in the row's own font, so a drawer that starts at any row draws it alike.
+class RowDrawer {
+ public:
+  explicit RowDrawer(const PassSettings& settings) : settings_(settings) {
+    surface_.setBackColor(settings.background);
+    surface_.setWidth(settings.bitmapWidth);
+  }
+
+  // Starts a tab; gives the line height of the tab's font.
+  std::int32_t beginTab(const PassTab& tab) {
+    tab_ = &tab;
+    host_.emplace(tab);
+    applied_ = tab.font.Size;
+    SetDibProp(*host_, surface_, dib_, false, tab.index, 2);
+    const std::int32_t lineHeight = surface_.TextHeight(u"");
+    dib_.Cls(surface_.BackColor());
+    return lineHeight;
+  }
+
+  DrawnRow draw(const PassRow& row) {
+    const PassTab& tab = *tab_;
+    DrawnRow out;
+    out.place = readOverrideTag(row.tag, tab.inAlign, tab.vertPos, tab.fitFont);
+    if (tab.fitFont) {
+      const double size = out.place.fontSize.value_or(tab.font.Size);
+      if (size != applied_) {
+        host_->setSize(size);
+        applied_ = size;
+        FontDescription font = tab.font;
+        font.Size = size;
+        dib_.SetFont(font);
+      }
+      surface_.setFont(host_->tabFont(tab.index));
+    }
+    out.lines = textLineCount(row.text);
+    std::int32_t textWidth = 0, textHeight = 0;
+    MeasureFormattedText(dib_, row.text, gdi::Rect{}, surface_, textWidth, textHeight, false);
+    surface_.setWidth(surfaceWidthFor(tab.shadowBevel, textWidth, tab.outlineWidth, settings_.bitmapWidth));
+    SetDibProp(*host_, surface_, dib_, false, tab.index, out.lines);
+    out.width = dib_.Width();
+    out.height = dib_.Height();
+    DrawFormattedText(dib_, row.text, drawRectFor(tab.shadowBevel, tab.outlineWidth, textWidth, out.height), surface_,
+                      tab.outlineWidth, tab.outline, out.place.align, tab.rightToLeft, tab.shadowBevel, tab.shadow);
+    out.bytes = dib_.FileBytes();
+    dib_.Cls(surface_.BackColor());
+    return out;
+  }
+
+ private:
+  const PassSettings& settings_;
+  RenderSurface surface_;
+  cDIB dib_;
+  const PassTab* tab_ = nullptr;
+  std::optional<PassHost> host_;
+  double applied_ = 0;
+};
+
+// A tab's rows drawn on several threads and handed out in their order. A film has thousands
+// of lines and drawing them is most of the pass. The rows go out in runs of consecutive rows,
+// each drawn by a new drawer, and only a few runs ahead of the rows taken, so that the pass
+// holds a few dozen bitmaps whatever the film's length.
+class DrawingAhead {
+ public:
+  DrawingAhead(const PassTab& tab, const PassSettings& settings, int threads)
+      : tab_(tab), settings_(settings), threads_(threads), rows_(tab.rows.size()) {
+    for (int t = 0; t < threads; ++t) {
+      try {
+        workers_.emplace_back([this, t] { drawRuns(t); });
+      } catch (...) {
+        stopAll();  // the pass then draws on its own thread
+        throw;
+      }
+    }
+  }
+  ~DrawingAhead() { stopAll(); }
+  DrawingAhead(const DrawingAhead&) = delete;
+  DrawingAhead& operator=(const DrawingAhead&) = delete;
+
+  // Row `i` once it is drawn; rows are taken in their order.
+  DrawnRow take(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    drawn_.wait(lock, [&] { return rows_[i].has_value() || error_; });
+    if (!rows_[i] && error_) std::rethrow_exception(error_);
+    DrawnRow row = std::move(*rows_[i]);
+    rows_[i].reset();
+    taken_ = i + 1;
+    room_.notify_all();
+    return row;
+  }
+
+ private:
+  static constexpr std::size_t kRun = 16;
+
+  void stopAll() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  void drawRuns(int thread) {
+    const std::size_t n = rows_.size();
+    const std::size_t ahead = kRun * std::size_t(threads_) * 2;
+    try {
+      for (std::size_t first = kRun * std::size_t(thread); first < n; first += kRun * std::size_t(threads_)) {
+        {
+          std::unique_lock lock(mutex_);
+          room_.wait(lock, [&] { return stop_ || first < taken_ + ahead; });
+          if (stop_) return;
+        }
+        RowDrawer drawer(settings_);
+        drawer.beginTab(tab_);
+        for (std::size_t i = first; i < std::min(n, first + kRun); ++i) {
+          DrawnRow row = drawer.draw(tab_.rows[i]);
+          const std::lock_guard lock(mutex_);
+          rows_[i] = std::move(row);
+          drawn_.notify_all();
+        }
+      }
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      if (!error_) error_ = std::current_exception();
+      drawn_.notify_all();
+    }
+  }
+
+  const PassTab& tab_;
+  const PassSettings& settings_;
+  const int threads_;
+  std::mutex mutex_;
+  std::condition_variable drawn_, room_;
+  std::vector<std::optional<DrawnRow>> rows_;
+  std::size_t taken_ = 0;
+  bool stop_ = false;
+  std::exception_ptr error_;
+  std::vector<std::thread> workers_;
+};
+
+int drawingThreadsFor(const PassSettings& settings, std::size_t rows) {
+  if (settings.drawingThreads > 0) return settings.drawingThreads;
+  // A thread pays for itself over a few dozen lines; more than four gain little.
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  return int(std::min<std::size_t>({std::size_t(std::min(cores, 4)), rows / 32}));
+}
+
 }  // namespace
 
 PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& settings, const QString& folder,
                          const std::function<void(int row)>& progress) {
   PassResult result;
-  RenderSurface surface;
-  surface.setBackColor(settings.background);
-  surface.setWidth(settings.bitmapWidth);
-  cDIB dib;
+  RowDrawer drawer(settings);
   BitmapWriter writer;
   const bool divxMuxOnly = settings.layout == LinkerLayout::DivXMuxOnly;
   for (const PassTab& tab : tabs) {
     if (tab.file.isEmpty() || isIdxPath(tab.file)) continue;
-    PassHost host(tab);
     const QString linkerPath = joinPath(folder, linkerFileName(tab.index));
     QFile::remove(linkerPath);
     QFile linker(linkerPath);
@@ -154,50 +310,35 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
                                   frameRateWord(settings.forceVideoHeight, settings.videoSystem))) < 0) {
       return fail(linkerPath);
     }
-    const double tabSize = tab.font.Size;
-    double applied = tabSize;
-    SetDibProp(host, surface, dib, false, tab.index, 2);
-    const std::int32_t lineHeight = surface.TextHeight(u"");
-    dib.Cls(surface.BackColor());
+    const std::int32_t lineHeight = drawer.beginTab(tab);
     const std::int32_t base = verticalBase(tab.fitFont, divxMuxOnly, settings.forceVideoHeight, settings.videoLines);
+    const int threads = drawingThreadsFor(settings, tab.rows.size());
+    std::optional<DrawingAhead> ahead;
+    if (threads > 1) {
+      try {
+        ahead.emplace(tab, settings, threads);
+      } catch (const std::system_error&) {
+        ahead.reset();  // no threads to be had: drawn here, one row after another
+      }
+    }
     int line = 0;
     for (const PassRow& row : tab.rows) {
       ++line;
       if (progress) progress(line);
-      const TagPlacement place = readOverrideTag(row.tag, tab.inAlign, tab.vertPos, tab.fitFont);
-      if (tab.fitFont) {
-        const double size = place.fontSize.value_or(tabSize);
-        if (size != applied) {
-          host.setSize(size);
-          applied = size;
-          FontDescription font = tab.font;
-          font.Size = size;
-          dib.SetFont(font);
-        }
-        surface.setFont(host.tabFont(tab.index));
-      }
-      const std::int32_t lines = textLineCount(row.text);
-      std::int32_t textWidth = 0, textHeight = 0;
-      MeasureFormattedText(dib, row.text, gdi::Rect{}, surface, textWidth, textHeight, false);
-      surface.setWidth(surfaceWidthFor(tab.shadowBevel, textWidth, tab.outlineWidth, settings.bitmapWidth));
-      SetDibProp(host, surface, dib, false, tab.index, lines);
-      const std::int32_t w = dib.Width(), h = dib.Height();
-      DrawFormattedText(dib, row.text, drawRectFor(tab.shadowBevel, tab.outlineWidth, textWidth, h), surface,
-                        tab.outlineWidth, tab.outline, place.align, tab.rightToLeft, tab.shadowBevel, tab.shadow);
+      DrawnRow drawn = ahead ? ahead->take(std::size_t(line - 1)) : drawer.draw(row);
       const QString name = bitmapFileName(tab.index, line);
       const QString bitmapPath = joinPath(folder, name);
-      if (!writer.put(bitmapPath, dib.FileBytes())) return fail(writer.finish());
+      if (!writer.put(bitmapPath, std::move(drawn.bytes))) return fail(writer.finish());
       ++result.bitmaps;
       LinkerEntry entry;
       entry.bitmap = name;
       entry.show = row.show;
       entry.hide = row.hide;
-      entry.width = w;
-      entry.height = writtenHeight(h);
-      entry.x = placeX(tab.horPos, settings.bitmapWidth, w);
-      entry.y = placeY(base, lines, lineHeight, place.position);
+      entry.width = drawn.width;
+      entry.height = writtenHeight(drawn.height);
+      entry.x = placeX(tab.horPos, settings.bitmapWidth, drawn.width);
+      entry.y = placeY(base, drawn.lines, lineHeight, drawn.place.position);
       if (linker.write(linkerLine(settings.layout, entry)) < 0) return failLinker();
-      dib.Cls(surface.BackColor());
     }
     if (!linker.flush()) return failLinker();
     linker.close();

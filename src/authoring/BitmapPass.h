@@ -43,6 +43,9 @@ struct PassSettings {
   QString videoSystem = QStringLiteral("PAL");
   std::int32_t forceVideoHeight = 0;
   OleColor background = 16711680;  // palette entry 0
+  // Threads that draw a tab's rows: 0 as many as help a tab of its size, 1 the calling
+  // thread alone. The files come out the same either way.
+  int drawingThreads = 0;
 };
 
 struct PassResult {

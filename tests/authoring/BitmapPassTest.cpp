@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <map>
 
 #include "TestSupport.h"
 #include "authoring/BitmapPass.h"
@@ -112,11 +113,52 @@ TEST(BitmapPass, EmptyTabGetsTheHeaderOnly) {
 }
 
 TEST(BitmapPass, ABitmapThatCannotBeSavedStopsThePass) {
-  TempProgramFolder dir;
-  // An older bitmap of that name must not be muxed: here a folder stands in its way.
-  QDir().mkpath(dir.file("bmp00002.bmp"));
-  const PassResult r = runBitmapPass({srtTab(0)}, PassSettings{}, dir.path());
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.error.contains("bmp00002.bmp")) << r.error.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(dir.file("bmp00003.bmp")));
+  for (const int threads : {1, 4}) {
+    TempProgramFolder dir;
+    // An older bitmap of that name must not be muxed: here a folder stands in its way.
+    QDir().mkpath(dir.file("bmp00002.bmp"));
+    PassTab tab = srtTab(0);
+    while (tab.rows.size() < 100) tab.rows.push_back(tab.rows[tab.rows.size() % 3]);
+    PassSettings settings;
+    settings.drawingThreads = threads;
+    const PassResult r = runBitmapPass({tab, srtTab(1)}, settings, dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("bmp00002.bmp")) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file("bmp00003.bmp"))) << threads;
+    EXPECT_FALSE(QFileInfo::exists(dir.file("bmp10001.bmp"))) << threads;
+  }
+}
+
+// Drawing on several threads starts every run of rows afresh; the files must not show it.
+TEST(BitmapPass, DrawingOnSeveralThreadsGivesTheFilesOfOneThread) {
+  const QStringList texts{"Hello", "Two\r\nlines", "<i>Slanted</i> and <b>bold</b>", "A rather longer line of words",
+                          "x", "Three\r\nshort\r\nlines"};
+  const QStringList tags{"", "|c", "18|55l", "30|r", "", "14|"};
+  std::vector<PassTab> tabs;
+  for (int t = 0; t < 2; ++t) {
+    PassTab tab = srtTab(t);
+    tab.fitFont = t == 0;
+    tab.rightToLeft = t == 1;
+    tab.rows.clear();
+    for (int i = 0; i < 37; ++i) {
+      tab.rows.push_back({"00:00:01,000", "00:00:02,000", texts[(i + t) % texts.size()], tags[i % tags.size()]});
+    }
+    tabs.push_back(tab);
+  }
+  auto filesOf = [](const TempProgramFolder& dir) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) files[name] = test::readBytes(dir.file(name));
+    return files;
+  };
+  TempProgramFolder one, several;
+  PassSettings settings;
+  settings.drawingThreads = 1;
+  std::vector<int> countedOne, countedSeveral;
+  ASSERT_TRUE(runBitmapPass(tabs, settings, one.path(), [&](int row) { countedOne.push_back(row); }).ok);
+  settings.drawingThreads = 4;
+  ASSERT_TRUE(runBitmapPass(tabs, settings, several.path(), [&](int row) { countedSeveral.push_back(row); }).ok);
+  const auto expected = filesOf(one);
+  EXPECT_EQ(expected.size(), 2u + 2 * 37);
+  EXPECT_TRUE(expected == filesOf(several));
+  EXPECT_EQ(countedOne, countedSeveral);
 }

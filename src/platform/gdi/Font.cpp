@@ -2,8 +2,12 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +28,9 @@ constexpr std::int32_t kMaxPixelSize = 2048;
 // draw in the fallback while the font label and the dialogs show Liberation Serif.
 QString shownFamily(const QString& face) {
   AddFaceSubstitutions();
+  static std::mutex lock;
   static QHash<QString, QString> resolved;
+  const std::lock_guard guard(lock);
   auto it = resolved.constFind(face);
   if (it == resolved.constEnd()) it = resolved.insert(face, QFontInfo(QFont(face)).family());
   return *it;
@@ -54,7 +60,7 @@ std::int32_t cellHeight(const QFont& font) {
 }
 
 std::shared_ptr<FontObject> realise(const LogFont& lf) {
-  static std::uint64_t nextSerial = 1;
+  static std::atomic<std::uint64_t> nextSerial{1};
   auto object = std::make_shared<FontObject>();
   object->logFont = lf;
   std::int32_t pixelSize = 16;
@@ -82,9 +88,15 @@ struct FontCache {
   std::vector<std::shared_ptr<FontObject>> fonts;
 };
 
+// A Qt font is not to be used by two threads at once, so each thread realises its own.
 FontCache& cache() {
-  static FontCache* instance = new FontCache;  // never destroyed: fonts may outlive main()
-  return *instance;
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    static FontCache* instance = new FontCache;  // never destroyed: fonts may outlive main()
+    return *instance;
+  }
+  thread_local FontCache own;  // a drawing thread's fonts end with it
+  return own;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/gdi/TextBlock.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,26 @@ namespace kestrava::gdi {
 namespace {
 
 constexpr qreal kUnlimitedWidth = 1.0e7;
+
+// What a thread keeps between pieces of text: the picture glyphs are rasterised into and the
+// blocks laid out lately. Text is drawn on several threads at once (the bitmap pass), and a
+// Qt text layout belongs to one thread.
+struct DrawingState {
+  QImage scratch;  // reused: one allocation for all text drawn
+  std::vector<std::unique_ptr<TextBlock>> blocks;
+  std::size_t next = 0;
+};
+
+DrawingState& drawingState() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) {
+    // Never destroyed, so no Qt text object outlives the application at exit.
+    static auto* state = new DrawingState;
+    return *state;
+  }
+  thread_local DrawingState own;  // a drawing thread's blocks end with it
+  return own;
+}
 
 }  // namespace
 
@@ -107,7 +129,7 @@ const BitMask& TextBlock::mask(unsigned format, std::int32_t boxWidth, std::int3
   }
   if (right <= left || bottom <= top) return mask_;
 
-  static QImage* scratch = new QImage;  // reused: one allocation for all text drawn
+  QImage* scratch = &drawingState().scratch;
   const int sw = right - left, sh = bottom - top;
   if (scratch->width() < sw || scratch->height() < sh) {
     *scratch = QImage(std::max(sw, scratch->width()), std::max(sh, scratch->height()),
@@ -136,10 +158,10 @@ const BitMask& TextBlock::mask(unsigned format, std::int32_t boxWidth, std::int3
 
 TextBlock& textBlockFor(const Font& font, QStringView text, unsigned format, std::int32_t rectWidth) {
   // A subtitle line is measured, then drawn as shadow, outline and text; sixteen blocks cover
-  // a few lines of several segments each. Kept for the life of the process (never destroyed,
-  // so no Qt text object outlives the application at exit).
-  static auto* blocks = new std::vector<std::unique_ptr<TextBlock>>;
-  static std::size_t next = 0;
+  // a few lines of several segments each.
+  DrawingState& state = drawingState();
+  auto* blocks = &state.blocks;
+  std::size_t& next = state.next;
   constexpr std::size_t kBlocks = 16;
   const bool rtl = format & DT_RTLREADING;
   const bool wrap = format & DT_WORDBREAK;
