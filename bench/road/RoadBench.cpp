@@ -24,6 +24,7 @@
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
 #include "authoring/TempFolder.h"
+#include "mainwindow/SubRipReader.h"
 
 extern char** environ;
 
@@ -94,14 +95,6 @@ class BenchUi : public RoadUi {
   double lastBatchSeconds = 0;
 };
 
-QString time(std::int64_t ms) {
-  return QStringLiteral("%1:%2:%3,%4")
-      .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
-      .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
-      .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-      .arg(ms % 1000, 3, 10, QLatin1Char('0'));
-}
-
 std::vector<PassTab> benchTabs(const QString& folder, int filmSeconds) {
   std::vector<PassTab> tabs;
   const std::int64_t step = std::int64_t(filmSeconds) * 1000 / kLines;
@@ -114,8 +107,8 @@ std::vector<PassTab> benchTabs(const QString& folder, int filmSeconds) {
     for (int i = 0; i < kLines; ++i) {
       const std::int64_t start = i * step + t * step / 3;
       PassRow row;
-      row.show = time(start);
-      row.hide = time(start + step * 4 / 5);
+      row.show = timeText(start / 1000.0);
+      row.hide = timeText((start + step * 4 / 5) / 1000.0);
       row.text = QStringLiteral("Line %1 of the subtitles, <i>with some words</i>\r\nand a second line %2")
                      .arg(i + 1)
                      .arg(QString(i % 17 + 3, QLatin1Char('x')));
