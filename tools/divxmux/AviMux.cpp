@@ -402,9 +402,14 @@ void Muxer::run() {
     in->eof = !feedsOutput;  // a file named only for its XSUB streams was read already
   }
 
-  if (const int err = avio_open(&out_->pb, tempUrl.constData(), AVIO_FLAG_WRITE); err < 0) {
-    throw ToolError(cmd_.output, "cannot write the output (" + avError(err) + ")");
-  }
+  // The temporary file was made empty a moment ago. Truncating it again would make ext4 take it
+  // for a file rewritten in place and start writing all of it to disk when it is closed, which
+  // costs more than the copy itself; nothing waited for that write, so nothing is lost without it.
+  AVDictionary* fileOptions = nullptr;
+  av_dict_set(&fileOptions, "truncate", "0", 0);
+  const int opened = avio_open2(&out_->pb, tempUrl.constData(), AVIO_FLAG_WRITE, nullptr, &fileOptions);
+  av_dict_free(&fileOptions);
+  if (opened < 0) throw ToolError(cmd_.output, "cannot write the output (" + avError(opened) + ")");
   if (const int err = avformat_write_header(out_, nullptr); err < 0) {
     throw ToolError(cmd_.output, "cannot start the AVI (" + avError(err) + ")");
   }
