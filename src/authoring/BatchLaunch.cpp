@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "authoring/BatchFile.h"
+
 namespace kestrava {
 
 int consoleWindowStyle(bool showDos, std::int32_t showDosCombo) {
@@ -28,7 +30,7 @@ BatchLaunch batchLaunchFor(int windowStyle, const QString& runner, const QString
   }
   l.visible = true;
   l.program = xterm;
-  l.arguments = {QStringLiteral("-T"), QStringLiteral("divxmux.bat")};
+  l.arguments = {QStringLiteral("-T"), kBatchFileName};
   if (windowStyle == 2 || windowStyle == 6) l.arguments << QStringLiteral("-iconic");
   if (windowStyle == 3) l.arguments << QStringLiteral("-maximized");
   // xterm's -e takes the program and its arguments as they are; no shell reads them.
