@@ -126,11 +126,13 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   int filmSeconds = 600, runs = 5;
   bool keep = false;
+  QString givenFilm;  // a film made by an earlier run (--keep), to time changes without making it again
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == "--seconds" && i + 1 < args.size()) filmSeconds = args[++i].toInt();
     if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(1, args[++i].toInt());
     if (args[i] == "--keep") keep = true;
+    if (args[i] == "--film" && i + 1 < args.size()) givenFilm = args[++i];
   }
   QTemporaryDir dir(QDir::tempPath() + "/kestrava-bench-road-XXXXXX");
   dir.setAutoRemove(!keep);
@@ -144,9 +146,16 @@ int main(int argc, char** argv) {
     }
   }
   const QString film = QDir(films).filePath("film.avi"), copy = QDir(films).filePath("copy.avi");
-  std::printf("making a %d s film in %s ...\n", filmSeconds, qPrintable(dir.path()));
-  std::fflush(stdout);
-  if (!bench::makeBenchFilm(film, filmSeconds)) return 1;
+  if (!givenFilm.isEmpty()) {
+    if (!QFile::copy(givenFilm, film)) {
+      std::fprintf(stderr, "%s can not be copied\n", qPrintable(givenFilm));
+      return 1;
+    }
+  } else {
+    std::printf("making a %d s film in %s ...\n", filmSeconds, qPrintable(dir.path()));
+    std::fflush(stdout);
+    if (!bench::makeBenchFilm(film, filmSeconds)) return 1;
+  }
 
   RoadSnapshot snapshot;
   snapshot.programFolder = program;

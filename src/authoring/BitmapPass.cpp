@@ -2,13 +2,17 @@
 
 #include <QFile>
 #include <algorithm>
-#include <exception>
-#include <optional>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
+#include <exception>
+#include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #include "authoring/BatchFile.h"
 #include "authoring/Placement.h"
@@ -42,89 +46,31 @@ class PassHost : public SubtitleRenderHost {
 };
 
 // The bitmaps live only until the batch has read them, and the batch starts after the pass:
-// each is written whole or removed, with no wait for the disk as a settings file needs.
+// each is written whole or removed, with no wait for the disk as a settings file needs. A
+// bitmap an earlier run left is removed rather than truncated, since ext4 takes a file cut to
+// nothing for one rewritten in place and starts writing it to disk when it is closed; and a
+// link at the name is removed, not written through.
 bool saveThrowAway(const QByteArray& bytes, const QString& path) {
-  QFile file(path);
-  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    file.close();
-    QFile::remove(path);
+  if (bytes.isEmpty()) return false;
+  const QByteArray name = QFile::encodeName(path);
+  if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const char* at = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, std::size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    at += n;
+    left -= n;
+  }
+  if (::close(fd) != 0 || left > 0) {
+    ::unlink(name.constData());
     return false;
   }
   return true;
 }
-
-// Writes the bitmaps in the order they are given on a thread of its own, so that the next
-// line is drawn while the last one goes to the file system. After a file that cannot be
-// written it writes no more: that file is the pass's failure.
-class BitmapWriter {
- public:
-  BitmapWriter() : thread_([this] { run(); }) {}
-  ~BitmapWriter() {
-    finish();
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  BitmapWriter(const BitmapWriter&) = delete;
-  BitmapWriter& operator=(const BitmapWriter&) = delete;
-
-  // False when an earlier bitmap could not be written (finish() names it).
-  bool put(const QString& path, QByteArray bytes) {
-    std::unique_lock lock(mutex_);
-    // A few lines ahead at most, so that the pass holds no more than a handful of bitmaps.
-    room_.wait(lock, [this] { return queue_.size() < kAhead || !failed_.isEmpty(); });
-    if (!failed_.isEmpty()) return false;
-    queue_.push_back({path, std::move(bytes)});
-    wake_.notify_all();
-    return true;
-  }
-
-  // Waits until every bitmap given is written; the first that could not be, or empty.
-  QString finish() {
-    std::unique_lock lock(mutex_);
-    room_.wait(lock, [this] { return (queue_.empty() && !busy_) || !failed_.isEmpty(); });
-    return failed_;
-  }
-
- private:
-  static constexpr std::size_t kAhead = 32;
-  struct Item {
-    QString path;
-    QByteArray bytes;
-  };
-
-  void run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      Item item = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      const bool saved = saveThrowAway(item.bytes, item.path);
-      lock.lock();
-      busy_ = false;
-      if (!saved) {
-        failed_ = item.path;
-        queue_.clear();
-      }
-      room_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, room_;
-  std::deque<Item> queue_;
-  bool busy_ = false;
-  bool stop_ = false;
-  QString failed_;
-  std::thread thread_;  // last: it starts once the rest is made
-};
 
 // One row drawn: its bitmap file's bytes and what its linker file line needs.
 struct DrawnRow {
@@ -192,94 +138,153 @@ class RowDrawer {
   double applied_ = 0;
 };
 
-// A tab's rows drawn on several threads and handed out in their order. A film has thousands
-// of lines and drawing them is most of the pass. The rows go out in runs of consecutive rows,
-// each drawn by a new drawer, and only a few runs ahead of the rows taken, so that the pass
-// holds a few dozen bitmaps whatever the film's length.
-class DrawingAhead {
+// A row drawn and saved: what its linker file line needs, and whether its bitmap was written.
+struct SavedRow {
+  std::int32_t width = 0, height = 0, lines = 0;
+  TagPlacement place;
+  bool written = false;
+};
+
+// Draws a tab's rows and saves their bitmaps, on several threads when that helps. A film has
+// thousands of lines and drawing and saving them is the pass. The rows go out in runs of
+// consecutive rows, each run drawn by a new drawer, so every row comes out as one thread draws
+// it; a thread hands over a whole run at once, since a wake-up per row costs more than a row.
+// The linker lines and the counter follow in the rows' order. A bitmap that cannot be written
+// stops the tab there, as on one thread: the rows after it are not drawn, and any of their
+// bitmaps written already are removed again.
+class TabDrawing {
  public:
-  DrawingAhead(const PassTab& tab, const PassSettings& settings, int threads)
-      : tab_(tab), settings_(settings), threads_(threads), rows_(tab.rows.size()) {
-    for (int t = 0; t < threads; ++t) {
+  TabDrawing(const PassTab& tab, const PassSettings& settings, const QString& folder, int threads)
+      : tab_(tab), settings_(settings), folder_(folder), rows_(tab.rows.size()), firstFailed_(tab.rows.size()) {
+    const std::size_t n = tab.rows.size();
+    run_ = std::clamp<std::size_t>(n / (std::size_t(std::max(threads, 1)) * 8), 8, 64);
+    runDone_.assign((n + run_ - 1) / run_, false);
+    for (int t = 1; t < threads; ++t) {
       try {
-        workers_.emplace_back([this, t] { drawRuns(t); });
-      } catch (...) {
-        stopAll();  // the pass then draws on its own thread
-        throw;
+        workers_.emplace_back([this] { drawRuns(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads then: the rest is drawn as the rows are taken
       }
     }
   }
-  ~DrawingAhead() { stopAll(); }
-  DrawingAhead(const DrawingAhead&) = delete;
-  DrawingAhead& operator=(const DrawingAhead&) = delete;
+  ~TabDrawing() { stopAll(); }
+  TabDrawing(const TabDrawing&) = delete;
+  TabDrawing& operator=(const TabDrawing&) = delete;
 
-  // Row `i` once it is drawn; rows are taken in their order.
-  DrawnRow take(std::size_t i) {
+  // Row `i` once it is drawn and saved; the rows are taken in their order. A row not written
+  // ends the tab: the caller names its bitmap as the failure.
+  const SavedRow& take(std::size_t i) {
+    const std::size_t r = i / run_;
     std::unique_lock lock(mutex_);
-    drawn_.wait(lock, [&] { return rows_[i].has_value() || error_; });
-    if (!rows_[i] && error_) std::rethrow_exception(error_);
-    DrawnRow row = std::move(*rows_[i]);
-    rows_[i].reset();
-    taken_ = i + 1;
-    room_.notify_all();
-    return row;
+    while (!runDone_[r] && errorRun_ != r) {
+      // A run no thread has begun is drawn here rather than waited for.
+      if (nextRun_ < runDone_.size()) {
+        const std::size_t mine = nextRun_++;
+        lock.unlock();
+        drawRun(mine);
+        lock.lock();
+        continue;
+      }
+      done_.wait(lock);
+    }
+    if (!runDone_[r]) {
+      const std::exception_ptr error = error_;
+      lock.unlock();
+      stopAll();
+      removeAfter(0);
+      std::rethrow_exception(error);
+    }
+    if (!rows_[i].written) {
+      lock.unlock();
+      stopAll();
+      removeAfter(i);
+    }
+    return rows_[i];
   }
 
  private:
-  static constexpr std::size_t kRun = 16;
-
   void stopAll() {
     {
       const std::lock_guard lock(mutex_);
-      stop_ = true;
+      nextRun_ = runDone_.size();
     }
-    room_.notify_all();
     for (std::thread& t : workers_) t.join();
+    workers_.clear();
   }
 
-  void drawRuns(int thread) {
-    const std::size_t n = rows_.size();
-    const std::size_t ahead = kRun * std::size_t(threads_) * 2;
+  // Removes the bitmaps of the rows after `i` that are written (none is being written now).
+  void removeAfter(std::size_t i) {
+    for (std::size_t j = i + 1; j < rows_.size(); ++j) {
+      if (rows_[j].written) QFile::remove(joinPath(folder_, bitmapFileName(tab_.index, int(j) + 1)));
+    }
+  }
+
+  void drawRuns() {
+    for (;;) {
+      std::size_t mine = 0;
+      {
+        const std::lock_guard lock(mutex_);
+        if (nextRun_ >= runDone_.size()) return;
+        mine = nextRun_++;
+      }
+      drawRun(mine);
+    }
+  }
+
+  void drawRun(std::size_t r) {
+    const std::size_t first = r * run_, last = std::min(rows_.size(), first + run_);
     try {
-      for (std::size_t first = kRun * std::size_t(thread); first < n; first += kRun * std::size_t(threads_)) {
-        {
-          std::unique_lock lock(mutex_);
-          room_.wait(lock, [&] { return stop_ || first < taken_ + ahead; });
-          if (stop_) return;
-        }
-        RowDrawer drawer(settings_);
-        drawer.beginTab(tab_);
-        for (std::size_t i = first; i < std::min(n, first + kRun); ++i) {
-          DrawnRow row = drawer.draw(tab_.rows[i]);
-          const std::lock_guard lock(mutex_);
-          rows_[i] = std::move(row);
-          drawn_.notify_all();
+      RowDrawer drawer(settings_);
+      drawer.beginTab(tab_);
+      for (std::size_t i = first; i < last && i < firstFailed_.load(); ++i) {
+        DrawnRow drawn = drawer.draw(tab_.rows[i]);
+        SavedRow& row = rows_[i];
+        row.width = drawn.width;
+        row.height = drawn.height;
+        row.lines = drawn.lines;
+        row.place = drawn.place;
+        row.written = saveThrowAway(drawn.bytes, joinPath(folder_, bitmapFileName(tab_.index, int(i) + 1)));
+        if (!row.written) {
+          std::size_t seen = firstFailed_.load();
+          while (i < seen && !firstFailed_.compare_exchange_weak(seen, i)) {
+          }
+          break;
         }
       }
     } catch (...) {
       const std::lock_guard lock(mutex_);
-      if (!error_) error_ = std::current_exception();
-      drawn_.notify_all();
+      if (r < errorRun_) {
+        errorRun_ = r;
+        error_ = std::current_exception();
+      }
+      done_.notify_all();
+      return;
     }
+    const std::lock_guard lock(mutex_);
+    runDone_[r] = true;
+    done_.notify_all();
   }
 
   const PassTab& tab_;
   const PassSettings& settings_;
-  const int threads_;
+  const QString folder_;
+  std::vector<SavedRow> rows_;  // each written by the thread that draws its run
+  std::size_t run_ = 8;
+  std::atomic<std::size_t> firstFailed_;  // the first row whose bitmap could not be written
   std::mutex mutex_;
-  std::condition_variable drawn_, room_;
-  std::vector<std::optional<DrawnRow>> rows_;
-  std::size_t taken_ = 0;
-  bool stop_ = false;
+  std::condition_variable done_;
+  std::vector<bool> runDone_;
+  std::size_t nextRun_ = 0;
+  std::size_t errorRun_ = SIZE_MAX;  // the first run whose drawing failed, with its error
   std::exception_ptr error_;
   std::vector<std::thread> workers_;
 };
 
 int drawingThreadsFor(const PassSettings& settings, std::size_t rows) {
   if (settings.drawingThreads > 0) return settings.drawingThreads;
-  // A thread pays for itself over a few dozen lines; more than four gain little.
+  // A thread pays for itself over a few dozen lines.
   const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-  return int(std::min<std::size_t>({std::size_t(std::min(cores, 4)), rows / 32}));
+  return int(std::clamp<std::size_t>(std::min<std::size_t>(std::size_t(std::min(cores, 6)), rows / 32), 1, 64));
 }
 
 }  // namespace
@@ -288,7 +293,6 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
                          const std::function<void(int row)>& progress) {
   PassResult result;
   RowDrawer drawer(settings);
-  BitmapWriter writer;
   const bool divxMuxOnly = settings.layout == LinkerLayout::DivXMuxOnly;
   for (const PassTab& tab : tabs) {
     if (tab.file.isEmpty() || isIdxPath(tab.file)) continue;
@@ -300,11 +304,6 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
       result.error = QStringLiteral("%1 can not be written.").arg(path);
       return result;
     };
-    // A bitmap given to the writer before the linker file failed comes first.
-    auto failLinker = [&]() {
-      const QString bitmap = writer.finish();
-      return fail(bitmap.isEmpty() ? linkerPath : bitmap);
-    };
     if (!linker.open(QIODevice::WriteOnly) ||
         linker.write(linkerHeader(settings.layout, tab.fore, tab.outline, tab.shadow,
                                   frameRateWord(settings.forceVideoHeight, settings.videoSystem))) < 0) {
@@ -312,23 +311,14 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
     }
     const std::int32_t lineHeight = drawer.beginTab(tab);
     const std::int32_t base = verticalBase(tab.fitFont, divxMuxOnly, settings.forceVideoHeight, settings.videoLines);
-    const int threads = drawingThreadsFor(settings, tab.rows.size());
-    std::optional<DrawingAhead> ahead;
-    if (threads > 1) {
-      try {
-        ahead.emplace(tab, settings, threads);
-      } catch (const std::system_error&) {
-        ahead.reset();  // no threads to be had: drawn here, one row after another
-      }
-    }
+    TabDrawing drawing(tab, settings, folder, drawingThreadsFor(settings, tab.rows.size()));
     int line = 0;
     for (const PassRow& row : tab.rows) {
       ++line;
       if (progress) progress(line);
-      DrawnRow drawn = ahead ? ahead->take(std::size_t(line - 1)) : drawer.draw(row);
+      const SavedRow& drawn = drawing.take(std::size_t(line - 1));
       const QString name = bitmapFileName(tab.index, line);
-      const QString bitmapPath = joinPath(folder, name);
-      if (!writer.put(bitmapPath, std::move(drawn.bytes))) return fail(writer.finish());
+      if (!drawn.written) return fail(joinPath(folder, name));
       ++result.bitmaps;
       LinkerEntry entry;
       entry.bitmap = name;
@@ -338,12 +328,11 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
       entry.height = writtenHeight(drawn.height);
       entry.x = placeX(tab.horPos, settings.bitmapWidth, drawn.width);
       entry.y = placeY(base, drawn.lines, lineHeight, drawn.place.position);
-      if (linker.write(linkerLine(settings.layout, entry)) < 0) return failLinker();
+      if (linker.write(linkerLine(settings.layout, entry)) < 0) return fail(linkerPath);
     }
-    if (!linker.flush()) return failLinker();
+    if (!linker.flush()) return fail(linkerPath);
     linker.close();
-    if (linker.error() != QFile::NoError) return failLinker();
-    if (const QString bitmap = writer.finish(); !bitmap.isEmpty()) return fail(bitmap);
+    if (linker.error() != QFile::NoError) return fail(linkerPath);
   }
   return result;
 }

@@ -56,7 +56,7 @@ struct PassResult {
 
 // Renders every row of every tab that holds a file other than an ".idx" file into
 // "bmp<tab><line>.bmp" in `folder`, places it on the canvas, and writes the tab's linker file
-// line by line. `progress` gets each row's number (from 1 in each tab) before it is drawn.
+// line by line. `progress` gets each row's number (from 1 in each tab) as its turn comes, in order.
 // A bitmap or linker file that cannot be written stops the pass: no older file of the same
 // name may be muxed in its place.
 PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& settings, const QString& folder,

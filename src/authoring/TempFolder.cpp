@@ -5,10 +5,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/PathHelpers.h"
 #include "platform/FolderEntries.h"
+#include "platform/WorkerThreads.h"
 
 namespace kestrava {
 
@@ -141,17 +150,45 @@ StageResult stageTool(const QString& tempFolder, const QString& toolName, const 
 
 QStringList cleanTempFolder(const QString& tempFolder, bool all, bool bitmaps, bool others) {
   QStringList failed;
-  const QFileInfo folder(tempFolder);
-  if (folder.isSymLink() || !folder.isDir()) return failed;
-  const QDir dir(tempFolder);
-  // Hidden files are not listed, as the system's own search leaves them.
-  const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-  for (const QFileInfo& e : entries) {
-    if (e.isSymLink() || !e.isFile() || e.fileName().startsWith(QLatin1Char('.'))) continue;
-    const bool bitmap = e.fileName().endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
-    if (!(all || (bitmap && bitmaps) || (!bitmap && others))) continue;
-    if (!QFile::remove(e.filePath())) failed << e.filePath();
+  // The folder is opened once, never through a link, and its files are removed by name in it,
+  // so a name swapped for a link meanwhile loses only the link.
+  const int dirFd = ::open(QFile::encodeName(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return failed;
+  DIR* listing = ::fdopendir(::dup(dirFd));
+  std::vector<std::string> names;
+  while (listing) {
+    const dirent* e = ::readdir(listing);
+    if (!e) break;
+    // Hidden files are not listed, as the system's own search leaves them.
+    if (e->d_name[0] == '.') continue;
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      regular = ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    }
+    if (!regular) continue;
+    const std::string_view name(e->d_name);
+    const bool bitmap =
+        name.size() >= 4 && QByteArrayView(name.substr(name.size() - 4)).compare(".bmp", Qt::CaseInsensitive) == 0;
+    if (all || (bitmap && bitmaps) || (!bitmap && others)) names.emplace_back(name);
   }
+  if (listing) ::closedir(listing);
+
+  // A run leaves thousands of bitmaps; removing them on a few threads takes a fraction of the
+  // time one thread takes.
+  std::vector<char> removed(names.size(), 0);
+  std::atomic<std::size_t> next{0};
+  auto work = [&]() {
+    for (std::size_t i = next++; i < names.size(); i = next++) removed[i] = ::unlinkat(dirFd, names[i].c_str(), 0) == 0;
+  };
+  runOnThreads(threadsFor(names.size(), 256, 4), work);
+  ::close(dirFd);
+  std::vector<QString> left;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!removed[i]) left.push_back(joinPath(tempFolder, QFile::decodeName(QByteArray::fromStdString(names[i]))));
+  }
+  std::sort(left.begin(), left.end());
+  for (const QString& path : left) failed << path;
   return failed;
 }
 

@@ -129,6 +129,23 @@ TEST(BitmapPass, ABitmapThatCannotBeSavedStopsThePass) {
   }
 }
 
+// A bitmap name an earlier run left holding a link: the link goes, and the file it led to is
+// not written through it.
+TEST(BitmapPass, ALinkAtABitmapsNameIsReplacedNotWrittenThrough) {
+  for (const int threads : {1, 4}) {
+    TempProgramFolder dir;
+    const QString outside = dir.write("elsewhere.txt", "precious");
+    ASSERT_TRUE(QFile::link(outside, dir.file("bmp00001.bmp")));
+    PassSettings settings;
+    settings.drawingThreads = threads;
+    ASSERT_TRUE(runBitmapPass({srtTab(0)}, settings, dir.path()).ok);
+    EXPECT_EQ(test::readBytes(outside), "precious") << threads;
+    const QFileInfo bitmap(dir.file("bmp00001.bmp"));
+    EXPECT_FALSE(bitmap.isSymLink()) << threads;
+    EXPECT_TRUE(test::readBytes(bitmap.filePath()).startsWith("BM")) << threads;
+  }
+}
+
 // Drawing on several threads starts every run of rows afresh; the files must not show it.
 TEST(BitmapPass, DrawingOnSeveralThreadsGivesTheFilesOfOneThread) {
   const QStringList texts{"Hello", "Two\r\nlines", "<i>Slanted</i> and <b>bold</b>", "A rather longer line of words",

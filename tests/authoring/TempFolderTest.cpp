@@ -231,3 +231,14 @@ TEST(TempFolderCleanUp, ALinkedFolderIsNotEntered) {
   cleanTempFolder(dir.file("tmp"), true, true, true);
   EXPECT_EQ(test::readBytes(precious), "precious");
 }
+
+// A film leaves thousands of bitmaps; they are removed on several threads, every one of them.
+TEST(TempFolderCleanUp, AFilmsThousandsOfBitmapsAllGo) {
+  TempProgramFolder dir;
+  for (int i = 1; i <= 3000; ++i) dir.write(QStringLiteral("tmp/bmp%1.bmp").arg(i, 5, 10, QLatin1Char('0')), "x");
+  dir.write("tmp/linkerfile0.txt", "x");
+  dir.write("tmp/.hidden.bmp", "x");
+  EXPECT_TRUE(cleanTempFolder(dir.file("tmp"), false, true, false).isEmpty());
+  EXPECT_EQ(QDir(dir.file("tmp")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{".hidden.bmp", "linkerfile0.txt"}));
+}

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 #include "BadInput.h"
 #include "TestSupport.h"
@@ -188,6 +189,11 @@ TEST(DivXMux, BmpToXSubMethodGivesTheStreamsSubtitlesAndUntouchedVideoAndAudio) 
   expectStreamShows(file, 2, m.tab0, kBmpToXSubPalette, 720, 576);
   expectStreamShows(file, 3, m.tab1, kBmpToXSubPalette, 720, 576);
   expectChunksBeforeTheirFrames(file);
+
+  // Room is set aside for the film before it is written; what it did not fill is given back.
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(s.output()).constData(), &st), 0);
+  EXPECT_LE(std::int64_t(st.st_blocks) * 512, std::int64_t(st.st_size) + 64 * 1024);
 }
 
 TEST(DivXMux, DivXMuxOnlyLinkerFileAtNtscFilmRateReplacesAnOldOutput) {
@@ -570,6 +576,17 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
        mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
        {"aXsub0.xsub (record 1): the record is not a sound XSUB packet: its hide time 00:00:01.000 is before its show time 00:00:02.000"},
        "out.divx", true},
+      {".xsub with many records: the first unsound one is named", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         std::vector<QByteArray> packets;
+         for (int i = 0; i < 900; ++i) {
+           const bool unsound = i == 411 || i == 650;
+           packets.push_back(xsubPacket(unsound ? "[00:00:02.000-00:00:01.000]" : "[00:00:01.000-00:00:02.000]", 40, 26, 100, 500));
+         }
+         f.write("aXsub0.xsub", xsubContainer(720, 576, packets));
+       },
+       mux({"-s", "(Subtitle - en;02)", "aXsub0.xsub"}), 1,
+       {"aXsub0.xsub (record 412): the record is not a sound XSUB packet: its hide time"}, "out.divx", true},
       {".xsub record without picture rows", "DivXMux.exe",
        [](const CaseFolder& f) {
          f.write("aXsub0.xsub", xsubContainer(720, 576, {xsubPacket("[00:00:01.000-00:00:02.000]", 40, 26, 100, 500),

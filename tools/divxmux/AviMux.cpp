@@ -401,6 +401,14 @@ void Muxer::run() {
     }
     in->eof = !feedsOutput;  // a file named only for its XSUB streams was read already
   }
+  // The film is about the size of the files it is copied from, with the subtitles and an
+  // index entry for every packet.
+  std::int64_t expected = 1 << 20;
+  for (const auto& in : inputs_) {
+    if (!in->eof) expected += QFileInfo(in->path).size();
+  }
+  for (const SubChunk& c : chunks_) expected += c.data.size() + 64;
+  output.reserve(expected);
 
   // The temporary file was made empty a moment ago. Truncating it again would make ext4 take it
   // for a file rewritten in place and start writing all of it to disk when it is closed, which

@@ -1,6 +1,8 @@
 #include "toolcore/Bmp4.h"
 
 #include <QtEndian>
+#include <bit>
+#include <cstring>
 
 #include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
@@ -17,7 +19,7 @@ constexpr int kMaxSide = 16384;
 
 }  // namespace
 
-IndexedBitmap readBmp4(const QString& path, const QString& where) {
+PackedBmp4 readPackedBmp4(const QString& path, const QString& where) {
   const QByteArray b = readInputFile(path, "the bitmap", where, kMaxBitmapFile);
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw ToolError(where, "not a BMP file");
   const std::uint32_t offBits = u32(b, 10);
@@ -45,7 +47,7 @@ IndexedBitmap readBmp4(const QString& path, const QString& where) {
     throw ToolError(where, "the BMP file is cut short");
   }
 
-  IndexedBitmap bmp;
+  PackedBmp4 bmp;
   bmp.width = width;
   bmp.height = height;
   bmp.colourCount = int(colours);
@@ -53,18 +55,45 @@ IndexedBitmap readBmp4(const QString& path, const QString& where) {
     const char* q = b.constData() + tableAt + 4 * i;
     bmp.colours[i] = {std::uint8_t(q[2]), std::uint8_t(q[1]), std::uint8_t(q[0])};
   }
-  bmp.pixels.resize(std::size_t(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const int fileRow = bottomUp ? height - 1 - y : y;
-    const auto* row = reinterpret_cast<const std::uint8_t*>(b.constData() + offBits + stride * fileRow);
-    std::uint8_t* out = bmp.pixels.data() + std::size_t(y) * width;
-    for (int x = 0; x + 1 < width; x += 2) {
-      const std::uint8_t byte = row[x / 2];
-      out[x] = byte >> 4;
-      out[x + 1] = byte & 0x0F;
-    }
-    if (width % 2) out[width - 1] = row[width / 2] >> 4;
+  bmp.bytes = b;
+  bmp.pixelsAt = offBits;
+  bmp.stride = stride;
+  bmp.bottomUp = bottomUp;
+  return bmp;
+}
+
+PackedBmp4::PairTable PackedBmp4::pairTable(const std::array<std::uint8_t, 16>& map) {
+  PairTable table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    table[byte] = std::uint16_t(map[byte >> 4] | (map[byte & 0x0F] << 8));
   }
+  return table;
+}
+
+void PackedBmp4::unpackRow(int y, int count, const PairTable& table, std::uint8_t* out) const {
+  const int fileRow = bottomUp ? height - 1 - y : y;
+  const auto* row = reinterpret_cast<const std::uint8_t*>(bytes.constData() + pixelsAt + stride * fileRow);
+  const int pairs = count / 2;
+  for (int i = 0; i < pairs; ++i) {
+    std::uint16_t two = table[row[i]];
+    if constexpr (std::endian::native == std::endian::big) two = std::uint16_t((two >> 8) | (two << 8));
+    std::memcpy(out + 2 * i, &two, 2);
+  }
+  if (count % 2) out[count - 1] = std::uint8_t(table[row[pairs]]);
+}
+
+IndexedBitmap readBmp4(const QString& path, const QString& where) {
+  const PackedBmp4 packed = readPackedBmp4(path, where);
+  IndexedBitmap bmp;
+  bmp.width = packed.width;
+  bmp.height = packed.height;
+  bmp.colours = packed.colours;
+  bmp.colourCount = packed.colourCount;
+  std::array<std::uint8_t, 16> same{};
+  for (int i = 0; i < 16; ++i) same[std::size_t(i)] = std::uint8_t(i);
+  const PackedBmp4::PairTable table = PackedBmp4::pairTable(same);
+  bmp.pixels.resize(std::size_t(bmp.width) * bmp.height);
+  for (int y = 0; y < bmp.height; ++y) packed.unpackRow(y, bmp.width, table, bmp.pixels.data() + std::size_t(y) * bmp.width);
   return bmp;
 }
 

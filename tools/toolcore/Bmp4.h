@@ -20,6 +20,27 @@ struct IndexedBitmap {
   std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
+// The same bitmap with its pixels still as the file packs them, two to a byte, so that a
+// reader that maps the colour indexes goes over the pixels once, a byte (two pixels) a step.
+struct PackedBmp4 {
+  int width = 0;
+  int height = 0;
+  std::array<Rgb, 16> colours{};
+  int colourCount = 16;
+  // For each file byte, its two pixels' new values: the first in the low byte.
+  using PairTable = std::array<std::uint16_t, 256>;
+  static PairTable pairTable(const std::array<std::uint8_t, 16>& map);
+  // The first `count` pixels (at most the width) of row `y` from the top, through the table.
+  void unpackRow(int y, int count, const PairTable& table, std::uint8_t* out) const;
+
+  QByteArray bytes;
+  std::int64_t pixelsAt = 0, stride = 0;
+  bool bottomUp = true;
+};
+
+// Reads an uncompressed 4-bit BMP as readBmp4 does, leaving its pixels packed.
+PackedBmp4 readPackedBmp4(const QString& path, const QString& where);
+
 // Reads an uncompressed 4-bit BMP (BITMAPINFOHEADER or a later header). `where` names the
 // file for messages ("bmp00003.bmp (linkerfile0.txt:17)"). Anything else is a ToolError.
 IndexedBitmap readBmp4(const QString& path, const QString& where);

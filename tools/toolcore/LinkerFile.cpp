@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/TextFile.h"
@@ -266,7 +267,7 @@ void noteLinkerBitmaps(const QString& path, LinkerLayout layout) {
     if (layout == LinkerLayout::BmpToXSub) {
       if (line.compare("[LIST]", Qt::CaseInsensitive) == 0) inList = true;
       else if (line.startsWith('[')) inList = false;
-      else if (inList) name = line.section(blankPattern(), 0, 0);
+      else if (inList) name = line.first(std::find_if(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }) - line.begin());
     } else if (const auto m = divxMuxEntryPattern().match(line); m.hasMatch()) {
       name = m.captured(3);
     }

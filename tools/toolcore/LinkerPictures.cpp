@@ -6,9 +6,8 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 
+#include "platform/WorkerThreads.h"
 #include "toolcore/Bmp4.h"
 #include "toolcore/ToolError.h"
 
@@ -16,13 +15,13 @@ namespace kestrava::tools {
 namespace {
 
 // Entries 1 to 3 of the bitmap's own colour table, where it has them.
-Palette4 pictureColours(const IndexedBitmap& bmp, const Palette4& linkerPalette) {
+Palette4 pictureColours(const PackedBmp4& bmp, const Palette4& linkerPalette) {
   Palette4 colours = linkerPalette;
   for (int i = 1; i < 4 && i < bmp.colourCount; ++i) colours[i] = bmp.colours[i];
   return colours;
 }
 
-std::array<std::uint8_t, 16> indexMap(const IndexedBitmap& bmp, const Palette4& palette) {
+std::array<std::uint8_t, 16> indexMap(const PackedBmp4& bmp, const Palette4& palette) {
   std::array<std::uint8_t, 16> map{};
   for (int i = 0; i < 16; ++i) {
     if (i < 4) {
@@ -41,7 +40,7 @@ std::array<std::uint8_t, 16> indexMap(const IndexedBitmap& bmp, const Palette4& 
 // One entry's bitmap as a picture, cut to the entry's size and in the picture's own colours.
 LinkerPicture loadPicture(const LinkerFile& linker, const QString& folder, const LinkerEntry& e) {
   const QString where = QString("%1 (%2)").arg(e.bitmap, fileLine(linker.path, e.line));
-  const IndexedBitmap bmp = readBmp4(QDir(folder).filePath(e.bitmap), where);
+  const PackedBmp4 bmp = readPackedBmp4(QDir(folder).filePath(e.bitmap), where);
   const Palette4 colours = pictureColours(bmp, linker.palette);
   const auto map = indexMap(bmp, colours);
   LinkerPicture out;
@@ -55,11 +54,8 @@ LinkerPicture loadPicture(const LinkerFile& linker, const QString& folder, const
   pic.height = std::min(e.height, bmp.height);
   pic.palette = colours;
   pic.pixels.resize(std::size_t(pic.width) * pic.height);
-  for (int y = 0; y < pic.height; ++y) {
-    const std::uint8_t* from = bmp.pixels.data() + std::size_t(y) * bmp.width;
-    std::uint8_t* to = pic.pixels.data() + std::size_t(y) * pic.width;
-    for (int x = 0; x < pic.width; ++x) to[x] = map[from[x]];
-  }
+  const PackedBmp4::PairTable table = PackedBmp4::pairTable(map);
+  for (int y = 0; y < pic.height; ++y) bmp.unpackRow(y, pic.width, table, pic.pixels.data() + std::size_t(y) * pic.width);
   return out;
 }
 
@@ -111,18 +107,7 @@ std::vector<Packed> packAll(std::size_t count, const std::function<LinkerPicture
       }
     }
   };
-  const std::size_t threads =
-      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, (count + 63) / 64});
-  std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads then; this one does the rest
-    }
-  }
-  work();
-  for (std::thread& t : pool) t.join();
+  runOnThreads(threadsFor(count + 63, 64, 8), work);
   return results;
 }
 

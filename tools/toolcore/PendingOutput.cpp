@@ -4,11 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/falloc.h>
+#endif
 
 #include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
@@ -96,7 +101,10 @@ PendingOutput::~PendingOutput() {
 
 void PendingOutput::write(const QByteArray& bytes) {
   QFile file(temp_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+  // The temporary file was made empty a moment ago. Opened for writing alone, QFile would
+  // truncate it again, and ext4 takes a file truncated to nothing for one rewritten in place:
+  // closing it would start writing it all to disk, which nothing here waits for.
+  if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() ||
       !file.flush()) {
     throw ToolError(target_, QString("cannot write the output (%1)").arg(file.errorString()));
   }
@@ -106,7 +114,31 @@ void PendingOutput::write(const QByteArray& bytes) {
   }
 }
 
+void PendingOutput::reserve(std::int64_t bytes) {
+  if (bytes <= 0) return;
+  const int fd = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+#if defined(__linux__)
+  // Past the end of the file, so its size stays what is written.
+  reserved_ = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes)) == 0;
+#endif
+  ::close(fd);
+}
+
 void PendingOutput::commit() {
+  if (reserved_) {
+    // The room set aside past the end goes back to the disk: cutting the file at its own
+    // size keeps every byte and frees the blocks after them.
+    const int fd = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || ::ftruncate(fd, st.st_size) != 0) {
+      const int err = errno;
+      if (fd >= 0) ::close(fd);
+      throw ToolError(target_, QString("cannot finish the output (%1)").arg(std::strerror(err)));
+    }
+    ::close(fd);
+    reserved_ = false;
+  }
   SignalBlock block;
   if (isInput(target_)) throw ToolError(target_, "the output would replace an input of this run", kExitCommandLine);
   // rename() replaces an existing target in one step; QFile::rename would refuse it.

@@ -26,12 +26,18 @@ class PendingOutput {
   const QString& tempPath() const { return temp_; }
   // Writes `bytes` into the temporary file.
   void write(const QByteArray& bytes);
+  // Sets about `bytes` aside on the disk for a large output before it is written piece by
+  // piece: the file system then finds every piece's place at once instead of a page at a
+  // time. What is not written is given back by commit(). Where the disk cannot set it aside,
+  // nothing changes: the writing finds its room as it goes.
+  void reserve(std::int64_t bytes);
   void commit();
 
  private:
   QString target_;
   QString temp_;
   bool committed_ = false;
+  bool reserved_ = false;
 };
 
 }  // namespace kestrava::tools

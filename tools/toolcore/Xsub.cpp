@@ -202,9 +202,17 @@ XsubEncoder::~XsubEncoder() = default;
 QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
   // The encoder reads two bits of each value; only a picture with other values is copied.
   const std::uint8_t* pixels = pic.pixels.data();
-  std::uint8_t high = 0;
-  for (const std::uint8_t p : pic.pixels) high |= p;
-  if (high & ~3u) {
+  // Eight pixels a step: a picture is tens of thousands of them, and most are already 0 to 3.
+  std::uint64_t high = 0;
+  const std::size_t count = pic.pixels.size();
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, pixels + i, 8);
+    high |= eight;
+  }
+  for (; i < count; ++i) high |= pixels[i];
+  if (high & ~std::uint64_t{0x0303030303030303}) {
     masked_.assign(pic.pixels.begin(), pic.pixels.end());
     for (auto& p : masked_) p &= 3;
     pixels = masked_.data();

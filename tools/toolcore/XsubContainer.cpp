@@ -1,6 +1,10 @@
 #include "toolcore/XsubContainer.h"
 
 #include <QtEndian>
+#include <atomic>
+#include <vector>
+
+#include "platform/WorkerThreads.h"
 
 #include "toolcore/InputFile.h"
 #include "toolcore/MappedFile.h"
@@ -21,10 +25,15 @@ void put32(QByteArray& out, std::uint32_t v) {
   out.append(b, 4);
 }
 
+QString recordWhere(const QString& path, std::size_t index) { return QString("%1 (record %2)").arg(path).arg(index + 1); }
+
 }  // namespace
 
 QByteArray serializeXsubStream(const XsubStream& stream) {
   QByteArray out;
+  qsizetype total = kXsubContainerHeader;
+  for (const QByteArray& p : stream.packets) total += 4 + p.size();
+  out.reserve(total);
   out.append(kXsubMagic, 4);
   put16(out, 1);
   put16(out, std::uint16_t(stream.frameWidth));
@@ -57,20 +66,26 @@ XsubStream readXsubStream(const QString& path) {
   const std::uint32_t count = qFromLittleEndian<std::uint32_t>(d + 12);
   qsizetype at = kXsubContainerHeader;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const QString where = QString("%1 (record %2)").arg(path).arg(i + 1);
-    if (b.size() - at < 4) throw ToolError(where, "the file is cut short");
+    if (b.size() - at < 4) throw ToolError(recordWhere(path, i), "the file is cut short");
     const std::uint32_t size = qFromLittleEndian<std::uint32_t>(d + at);
     at += 4;
-    if (std::uint64_t(b.size() - at) < size) throw ToolError(where, "the file is cut short");
-    QByteArray packet = QByteArray::fromRawData(d + at, size);
+    if (std::uint64_t(b.size() - at) < size) throw ToolError(recordWhere(path, i), "the file is cut short");
+    stream.packets.push_back(QByteArray::fromRawData(d + at, size));
     at += size;
-    // Checked as a player will read it, before it is copied into a film.
-    if (const QString fault = xsubPacketFault(packet, stream.frameWidth, stream.frameHeight); !fault.isEmpty()) {
-      throw ToolError(where, "the record is not a sound XSUB packet: " + fault);
-    }
-    stream.packets.push_back(std::move(packet));
   }
   if (at != b.size()) throw ToolError(path, "there are bytes after the last record");
+  // Every record is checked as a player will read it, before it is copied into a film; a
+  // film has thousands, so they are checked on several threads and the first fault is told.
+  std::vector<QString> faults(stream.packets.size());
+  std::atomic<std::size_t> next{0};
+  runOnThreads(threadsFor(stream.packets.size(), 256, 8), [&]() {
+    for (std::size_t i = next++; i < stream.packets.size(); i = next++) {
+      faults[i] = xsubPacketFault(stream.packets[i], stream.frameWidth, stream.frameHeight);
+    }
+  });
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    if (!faults[i].isEmpty()) throw ToolError(recordWhere(path, i), "the record is not a sound XSUB packet: " + faults[i]);
+  }
   return stream;
 }
 
