@@ -15,17 +15,16 @@ BitMask::BitMask(std::int32_t width, std::int32_t height)
 
 namespace {
 
-// dst |= src moved `shift` bits toward higher x (shift >= 0).
-void orShifted(std::uint64_t* dst, const std::uint64_t* src, std::int32_t srcWords,
-               std::int32_t dstWords, std::int32_t shift) {
+// row |= row moved `shift` bits toward higher x (shift >= 1), in place: the words are done
+// from the last down, so each reads words not yet changed.
+void orShiftedInPlace(std::uint64_t* row, std::int32_t words, std::int32_t shift) {
   const std::int32_t wordShift = shift >> 6;
   const std::int32_t bitShift = shift & 63;
-  for (std::int32_t i = 0; i < srcWords; ++i) {
-    const std::uint64_t w = src[i];
-    if (!w) continue;
-    const std::int32_t d = i + wordShift;
-    if (d < dstWords) dst[d] |= w << bitShift;
-    if (bitShift && d + 1 < dstWords) dst[d + 1] |= w >> (64 - bitShift);
+  for (std::int32_t i = words - 1; i >= wordShift; --i) {
+    const std::int32_t from = i - wordShift;
+    std::uint64_t moved = bitShift ? row[from] << bitShift : row[from];
+    if (bitShift && from > 0) moved |= row[from - 1] >> (64 - bitShift);
+    row[i] |= moved;
   }
 }
 
@@ -36,21 +35,28 @@ BitMask BitMask::spread(std::int32_t dxMin, std::int32_t dxMax, std::int32_t dyM
   if (isEmpty() || dxMin > dxMax || dyMin > dyMax) return {};
   const std::int32_t spanX = dxMax - dxMin;
   const std::int32_t spanY = dyMax - dyMin;
-  // Rows spread sideways first, then the rows are ORed downwards: (2w+1)^2 copies of the
-  // outline cost about 2 × (2w+1) word operations per word instead of a stamp each.
-  BitMask wide(width_ + spanX, height_);
-  for (std::int32_t y = 0; y < height_; ++y) {
-    for (std::int32_t k = 0; k <= spanX; ++k) {
-      orShifted(wide.rowData(y), row(y), wordsPerRow_, wide.wordsPerRow_, k);
-    }
-  }
+  // The copies are ORed by doubling: a row ORed with itself moved 1, then 2, then 4 ... covers
+  // every offset up to the span in about log2(span) steps instead of one step per offset; rows
+  // sideways first, then the rows downwards. An outline of width w needs (2w+1)^2 copies.
   BitMask out(width_ + spanX, height_ + spanY);
   for (std::int32_t y = 0; y < height_; ++y) {
-    const std::uint64_t* src = wide.row(y);
-    for (std::int32_t k = 0; k <= spanY; ++k) {
-      std::uint64_t* dst = out.rowData(y + k);
+    std::uint64_t* dst = out.rowData(y);
+    std::copy_n(row(y), wordsPerRow_, dst);
+    for (std::int32_t covered = 1; covered <= spanX;) {
+      const std::int32_t step = std::min(covered, spanX + 1 - covered);
+      orShiftedInPlace(dst, out.wordsPerRow_, step);
+      covered += step;
+    }
+  }
+  for (std::int32_t covered = 1; covered <= spanY;) {
+    const std::int32_t step = std::min(covered, spanY + 1 - covered);
+    // From the bottom up, so that every row ORed in is still as the last step left it.
+    for (std::int32_t y = std::min(out.height_ - 1, height_ + covered - 1 + step - 1); y >= step; --y) {
+      const std::uint64_t* src = out.row(y - step);
+      std::uint64_t* dst = out.rowData(y);
       for (std::int32_t i = 0; i < out.wordsPerRow_; ++i) dst[i] |= src[i];
     }
+    covered += step;
   }
   out.originX = originX + dxMin;
   out.originY = originY + dyMin;
@@ -86,18 +92,33 @@ std::uint32_t coverageBits(const std::uint8_t* row, std::int32_t x, std::int32_t
 BitMask BitMask::fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std::int32_t width,
                             std::int32_t height) {
   // Coverage is 0 or 255 without antialiasing; the high bit tells them apart in any case.
+  // Most of the picture is the margin around the text: a row's ink is looked for from its
+  // ends, eight pixels a step, and only its first and last inked pixels are worked out.
   std::int32_t inkLeft = width, inkRight = -1, inkTop = height, inkBottom = -1;
+  const std::int32_t whole = width & ~7;  // pixels in whole groups of eight
   for (std::int32_t y = 0; y < height; ++y) {
     const std::uint8_t* row = data + y * stride;
-    for (std::int32_t x = 0; x < width; x += 8) {
-      const std::uint32_t bits = coverageBits(row, x, width);
-      if (bits) {
-        inkLeft = std::min(inkLeft, x + std::countr_zero(bits));
-        inkRight = std::max(inkRight, x + 31 - std::countl_zero(bits));
-        inkTop = std::min(inkTop, y);
-        inkBottom = y;
+    std::int32_t first = -1, last = -1;
+    for (std::int32_t x = 0; x < whole; x += 8) {
+      if (load8(row + x) & kHighBits) {
+        first = x + std::countr_zero(coverageBits(row, x, width));
+        break;
       }
     }
+    if (whole < width) {
+      if (const std::uint32_t bits = coverageBits(row, whole, width)) {
+        if (first < 0) first = whole + std::countr_zero(bits);
+        last = whole + 31 - std::countl_zero(bits);
+      }
+    }
+    if (first < 0) continue;
+    for (std::int32_t x = whole - 8; last < 0 && x >= 0; x -= 8) {
+      if (load8(row + x) & kHighBits) last = x + 31 - std::countl_zero(coverageBits(row, x, width));
+    }
+    inkLeft = std::min(inkLeft, first);
+    inkRight = std::max(inkRight, last);
+    inkTop = std::min(inkTop, y);
+    inkBottom = y;
   }
   if (inkRight < 0) return {};
   BitMask mask(inkRight - inkLeft + 1, inkBottom - inkTop + 1);
