@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrava::gdi {
 
@@ -87,6 +90,25 @@ std::uint32_t coverageBits(const std::uint8_t* row, std::int32_t x, std::int32_t
   return bits;
 }
 
+// Pixels x to x + 63 of a coverage row (fewer at its end), pixel k in bit k. Where the
+// processor has it, one instruction gathers the high bits of sixteen bytes.
+std::uint64_t coverageBits64(const std::uint8_t* row, std::int32_t x, std::int32_t width) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  if (x + 64 <= width) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 16 * k));
+      bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(v)) & 0xFFFFu) << (16 * k);
+    }
+    return bits;
+  }
+#endif
+  for (std::int32_t k = 0; k < 64 && x + k < width; k += 8) {
+    bits |= static_cast<std::uint64_t>(coverageBits(row, x + k, width)) << k;
+  }
+  return bits;
+}
+
 }  // namespace
 
 BitMask BitMask::fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std::int32_t width,
@@ -124,17 +146,13 @@ BitMask BitMask::fromAlpha8(const std::uint8_t* data, std::ptrdiff_t stride, std
   BitMask mask(inkRight - inkLeft + 1, inkBottom - inkTop + 1);
   mask.originX = inkLeft;
   mask.originY = inkTop;
+  const std::int32_t lastBits = mask.width_ & 63;
+  const std::uint64_t lastWord = lastBits ? (std::uint64_t{1} << lastBits) - 1 : ~std::uint64_t{0};
   for (std::int32_t y = inkTop; y <= inkBottom; ++y) {
     const std::uint8_t* row = data + y * stride;
     std::uint64_t* out = mask.rowData(y - inkTop);
-    for (std::int32_t x = inkLeft; x <= inkRight; x += 8) {
-      std::uint32_t bits = coverageBits(row, x, width);
-      if (inkRight - x < 7) bits &= (1u << (inkRight - x + 1)) - 1;
-      if (!bits) continue;
-      const std::int32_t col = x - inkLeft;
-      out[col >> 6] |= static_cast<std::uint64_t>(bits) << (col & 63);
-      if ((col & 63) > 56) out[(col >> 6) + 1] |= static_cast<std::uint64_t>(bits) >> (64 - (col & 63));
-    }
+    for (std::int32_t i = 0; i < mask.wordsPerRow_; ++i) out[i] = coverageBits64(row, inkLeft + 64 * i, width);
+    out[mask.wordsPerRow_ - 1] &= lastWord;
   }
   return mask;
 }
