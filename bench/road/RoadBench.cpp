@@ -5,7 +5,9 @@
 // saved) and gives the peak resident memory of each process (floor under 300 MB).
 //
 // The road and the copy alternate after one warm-up of each, so both read the film from the
-// page cache; the medians are compared. Everything is made in /tmp and removed at the end.
+// page cache; the medians are compared. Everything is made in /tmp and removed at the end
+// (kept with --keep); --film PATH copies a film kept so instead of making a new one, and
+// --runs N sets the number of runs.
 
 #include <QDir>
 #include <QElapsedTimer>
