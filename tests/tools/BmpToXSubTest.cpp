@@ -2,6 +2,7 @@
 // packet it writes is decoded back by libavcodec's XSUB decoder.
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,6 +93,44 @@ TEST(BmpToXSub, PacksEveryEntryAsItsBitmapAtItsPlaceAndTimes) {
   // The 98-line entry of a 100-line bitmap shows 98 lines; the picture at y 535 ends at the frame.
   EXPECT_EQ(p.subs[2].height, 98);
   EXPECT_EQ(p.subs[3].y + p.subs[3].height, 576);
+}
+
+// A film's hundreds of pictures are read and packed on several threads; the stream still
+// holds each picture as its own, in show-time order, whatever order they were listed in.
+TEST(BmpToXSub, HundredsOfPicturesKeepTheirOwnPixelsAndTheShowOrder) {
+  TempProgramFolder dir;
+  auto at = [](int ms) {
+    return QString("%1:%2:%3.%4")
+        .arg(ms / 3600000, 2, 10, QChar('0'))
+        .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+        .arg(ms % 1000, 3, 10, QChar('0'));
+  };
+  std::vector<TestSubtitle> subs;
+  constexpr int kCount = 300;
+  for (int i = 0; i < kCount; ++i) {
+    // Every third listed from the end of the film, so the listing is far from the show order.
+    const int slot = i % 3 == 0 ? kCount - 1 - i : i;
+    subs.push_back(makeSubtitle(0, i + 1, 20 + i % 37 * 4, 26 + i % 5 * 2, at(slot * 2000), at(slot * 2000 + 1500),
+                                100 + i % 50 * 2, 300 + i % 40 * 4, i + 1));
+  }
+  const Packed p = pack(dir.file("tmp"), bmpToXSubLinker("PAL", kColours, subs), subs);
+  ASSERT_EQ(p.run.exitCode, 0) << p.run.err.toStdString();
+  ASSERT_EQ(p.subs.size(), subs.size());
+  std::vector<const TestSubtitle*> byShow;
+  for (const TestSubtitle& s : subs) byShow.push_back(&s);
+  std::stable_sort(byShow.begin(), byShow.end(),
+                   [](const TestSubtitle* a, const TestSubtitle* b) { return toMs(a->show) < toMs(b->show); });
+  for (std::size_t i = 0; i < byShow.size(); ++i) {
+    TestSubtitle want = *byShow[i];
+    SCOPED_TRACE(want.bitmap.toStdString());
+    for (auto& v : want.pixels) {
+      if (v >= 4) v = 2;
+    }
+    ASSERT_EQ(p.subs[i].startMs, toMs(want.show));
+    const QString diff = canvasDifference(canvasOf(p.subs[i], 720, 576), expectedCanvas(want, kLinkerPalette, 720, 576));
+    ASSERT_TRUE(diff.isEmpty()) << diff.toStdString();
+  }
 }
 
 TEST(BmpToXSub, ContainerHeaderIsAsDocumented) {

@@ -1,6 +1,7 @@
 #include "toolcore/InputFile.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -32,7 +33,10 @@ void addInput(const Identity& id) {
 
 std::optional<Identity> gTarget;
 QString gTargetName;
-volatile std::sig_atomic_t gTargetIsInput = 0;
+// Set by any of the threads that read a run's pictures and read by the signal handler: a
+// lock-free atomic serves both.
+std::atomic<int> gTargetIsInput{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 std::optional<struct stat> statOf(const QString& path) {
   struct stat st {};
@@ -59,7 +63,7 @@ void admit(const struct stat& st, const QString& what, const QString& about, std
   }
   const Identity id{st.st_dev, st.st_ino};
   if (gTarget && *gTarget == id) {
-    gTargetIsInput = 1;
+    gTargetIsInput.store(1);
     throw ToolError(about, QString("the output %1 would replace this input").arg(gTargetName), kExitCommandLine);
   }
   addInput(id);
@@ -146,6 +150,6 @@ void watchOutputTarget(const QString& target) {
   if (const auto st = statOf(target)) gTarget = Identity{st->st_dev, st->st_ino};
 }
 
-bool outputTargetIsInput() { return gTargetIsInput != 0; }
+bool outputTargetIsInput() { return gTargetIsInput.load() != 0; }
 
 }  // namespace kestrava::tools
