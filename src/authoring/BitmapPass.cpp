@@ -18,6 +18,7 @@
 #include "authoring/Placement.h"
 #include "common/PathHelpers.h"
 #include "common/cDIB.h"
+#include "platform/WorkerThreads.h"
 #include "render/FormattedText.h"
 #include "render/RenderSurface.h"
 #include "render/SubtitlePalette.h"
@@ -191,13 +192,13 @@ class TabDrawing {
       const std::exception_ptr error = error_;
       lock.unlock();
       stopAll();
-      removeAfter(0);
+      removeFrom(i);
       std::rethrow_exception(error);
     }
     if (!rows_[i].written) {
       lock.unlock();
       stopAll();
-      removeAfter(i);
+      removeFrom(i + 1);
     }
     return rows_[i];
   }
@@ -212,9 +213,9 @@ class TabDrawing {
     workers_.clear();
   }
 
-  // Removes the bitmaps of the rows after `i` that are written (none is being written now).
-  void removeAfter(std::size_t i) {
-    for (std::size_t j = i + 1; j < rows_.size(); ++j) {
+  // Removes the bitmaps of the rows from `first` on that are written (none is being written now).
+  void removeFrom(std::size_t first) {
+    for (std::size_t j = first; j < rows_.size(); ++j) {
       if (rows_[j].written) QFile::remove(joinPath(folder_, bitmapFileName(tab_.index, int(j) + 1)));
     }
   }
@@ -282,9 +283,9 @@ class TabDrawing {
 
 int drawingThreadsFor(const PassSettings& settings, std::size_t rows) {
   if (settings.drawingThreads > 0) return settings.drawingThreads;
-  // A thread pays for itself over a few dozen lines.
-  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-  return int(std::clamp<std::size_t>(std::min<std::size_t>(std::size_t(std::min(cores, 6)), rows / 32), 1, 64));
+  // A thread pays for itself over a few dozen lines; more than six gain little, as all of
+  // them make their files in the one folder.
+  return int(threadsFor(rows, 32, 6));
 }
 
 }  // namespace

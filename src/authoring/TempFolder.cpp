@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <algorithm>
-#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -154,7 +152,9 @@ QStringList cleanTempFolder(const QString& tempFolder, bool all, bool bitmaps, b
   // so a name swapped for a link meanwhile loses only the link.
   const int dirFd = ::open(QFile::encodeName(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dirFd < 0) return failed;
-  DIR* listing = ::fdopendir(::dup(dirFd));
+  const int listingFd = ::dup(dirFd);
+  DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
+  if (!listing && listingFd >= 0) ::close(listingFd);
   std::vector<std::string> names;
   while (listing) {
     const dirent* e = ::readdir(listing);
@@ -177,18 +177,13 @@ QStringList cleanTempFolder(const QString& tempFolder, bool all, bool bitmaps, b
   // A run leaves thousands of bitmaps; removing them on a few threads takes a fraction of the
   // time one thread takes.
   std::vector<char> removed(names.size(), 0);
-  std::atomic<std::size_t> next{0};
-  auto work = [&]() {
-    for (std::size_t i = next++; i < names.size(); i = next++) removed[i] = ::unlinkat(dirFd, names[i].c_str(), 0) == 0;
-  };
-  runOnThreads(threadsFor(names.size(), 256, 4), work);
+  forEachOnThreads(names.size(), threadsFor(names.size(), 256, 4),
+                   [&](std::size_t i) { removed[i] = ::unlinkat(dirFd, names[i].c_str(), 0) == 0; });
   ::close(dirFd);
-  std::vector<QString> left;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!removed[i]) left.push_back(joinPath(tempFolder, QFile::decodeName(QByteArray::fromStdString(names[i]))));
+    if (!removed[i]) failed << joinPath(tempFolder, QFile::decodeName(QByteArray::fromStdString(names[i])));
   }
-  std::sort(left.begin(), left.end());
-  for (const QString& path : left) failed << path;
+  failed.sort();
   return failed;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/WorkerThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,6 +19,13 @@ void runOnThreads(std::size_t threads, const std::function<void()>& work) {
   }
   work();
   for (std::thread& t : pool) t.join();
+}
+
+void forEachOnThreads(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& each) {
+  std::atomic<std::size_t> next{0};
+  runOnThreads(threads, [&]() {
+    for (std::size_t i = next++; i < count; i = next++) each(i);
+  });
 }
 
 std::size_t threadsFor(std::size_t items, std::size_t perThread, std::size_t most) {

@@ -1,11 +1,9 @@
 #include "toolcore/XsubContainer.h"
 
 #include <QtEndian>
-#include <atomic>
 #include <vector>
 
 #include "platform/WorkerThreads.h"
-
 #include "toolcore/InputFile.h"
 #include "toolcore/MappedFile.h"
 #include "toolcore/ToolError.h"
@@ -77,11 +75,8 @@ XsubStream readXsubStream(const QString& path) {
   // Every record is checked as a player will read it, before it is copied into a film; a
   // film has thousands, so they are checked on several threads and the first fault is told.
   std::vector<QString> faults(stream.packets.size());
-  std::atomic<std::size_t> next{0};
-  runOnThreads(threadsFor(stream.packets.size(), 256, 8), [&]() {
-    for (std::size_t i = next++; i < stream.packets.size(); i = next++) {
-      faults[i] = xsubPacketFault(stream.packets[i], stream.frameWidth, stream.frameHeight);
-    }
+  forEachOnThreads(stream.packets.size(), threadsFor(stream.packets.size(), 256, 8), [&](std::size_t i) {
+    faults[i] = xsubPacketFault(stream.packets[i], stream.frameWidth, stream.frameHeight);
   });
   for (std::size_t i = 0; i < faults.size(); ++i) {
     if (!faults[i].isEmpty()) throw ToolError(recordWhere(path, i), "the record is not a sound XSUB packet: " + faults[i]);
