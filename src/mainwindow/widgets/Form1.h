@@ -359,6 +359,9 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void recompose();
   // The beep and the status notice for a line the tab's change does not move.
   void noticeOwn(const QLabel* caption);
+  // After a slider moved: the selected line laid over the frame again, unless it has a place
+  // of its own, which the sliders do not move (then the notice).
+  void recomposeUnlessOwnPosition();
   void chooseTabColor(int entry, const char* buttonKey);
 
   Form1Client* client_ = nullptr;

@@ -192,13 +192,17 @@ void Form1::Slider2_Scroll() {
   Label6->setText(value);
 }
 
-void Form1::Slider1_Change() {
+void Form1::recomposeUnlessOwnPosition() {
   const SubtitleRow* row = selectedRow();
   if (row && readLineTag(row->tag).ownPosition) {
     noticeOwn(lblOwnPos);
   } else {
     recompose();
   }
+}
+
+void Form1::Slider1_Change() {
+  recomposeUnlessOwnPosition();
   Slider1_Scroll();
   Subtitles.VertPos(Subtitles.CurIdx) = Slider1->value();
 }
@@ -206,12 +210,7 @@ void Form1::Slider1_Change() {
 void Form1::Slider2_Change() {
   // The line is drawn anew first: the horizontal offset also moves a line with its own height.
   RefreshSelectedLine();
-  const SubtitleRow* row = selectedRow();
-  if (row && readLineTag(row->tag).ownPosition) {
-    noticeOwn(lblOwnPos);
-  } else {
-    recompose();
-  }
+  recomposeUnlessOwnPosition();
   Slider2_Scroll();
   Subtitles.HorPos(Subtitles.CurIdx) = Slider2->value();
 }
