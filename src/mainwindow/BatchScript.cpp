@@ -25,7 +25,9 @@ QString oneLine(const QString& text) {
 
 BatchScriptRead readBatchScript(const QString& path) {
   const RegularFileRead read = readRegularFile(path, kMaxBatchScriptBytes);
-  if (!read.bytes) return {std::nullopt, QStringLiteral("Can not read the batch file %1: %2.").arg(path, read.problem)};
+  if (!read.bytes) {
+    return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, read.problem)};
+  }
   return {splitLines(decodeText(*read.bytes)), QString()};
 }
 
@@ -50,7 +52,7 @@ QByteArray batchScriptBytes(const BatchScriptText& script) {
 
 bool writeBatchScript(const QString& path, const BatchScriptText& script, QString* error) {
   auto failed = [&](const QString& reason) {
-    if (error) *error = QStringLiteral("Can not write the batch file %1: %2.").arg(path, reason);
+    if (error) *error = QStringLiteral("Can not write the batch commands file %1: %2.").arg(path, reason);
     return false;
   };
   // A folder or a FIFO at the name is not a script to replace.

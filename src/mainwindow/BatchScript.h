@@ -20,7 +20,7 @@ struct BatchScriptRead {
   // Every line in file order, line 1 the comment line: the runner's line numbers are the
   // index plus 1. Empty lines are kept (they count); a last line ending adds no line.
   std::optional<QStringList> lines;
-  // "Can not read the batch file <path>: it is a folder." and the like.
+  // "Can not read the batch commands file <path>: it is a folder." and the like.
   QString error;
 };
 
@@ -48,8 +48,8 @@ QByteArray batchScriptBytes(const BatchScriptText& script);
 
 // Writes the script at `path` as a whole or not at all (through a temporary file in the same
 // folder, then a rename), so a failure leaves any old script as it was. Only a regular file is
-// replaced. On failure returns false with "Can not write the batch file <path>: <reason>." in
-// `error`.
+// replaced. On failure returns false with "Can not write the batch commands file <path>:
+// <reason>." in `error`.
 bool writeBatchScript(const QString& path, const BatchScriptText& script, QString* error);
 
 // Whether a file name ends in ".kvx", in any case.

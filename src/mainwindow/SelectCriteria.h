@@ -45,7 +45,7 @@ bool hasAnyRule(const SelectCriteria& criteria);
 // Whether a row with the text `rowText` (its lines joined by CR LF, tags left as typed) is
 // chosen. The row and the criteria texts are both lower-cased before they are compared, so a
 // hand-written script with capitals matches as the dialog's lower-case texts do. With no rule
-// taking part (no line count, neither text rule) no row matches. applySelect (BatchRunner.h)
+// taking part (no line count, neither text rule) no row matches. applySelect (BatchScriptRunner.h)
 // runs it over a list of rows.
 bool rowMatches(QStringView rowText, const SelectCriteria& criteria, SelectRules rules);
 

@@ -60,7 +60,8 @@ TEST(BatchScript, AFailedWriteIsReportedAndLeavesWhatWasThere) {
     SCOPED_TRACE(c.path.toStdString());
     QString error;
     EXPECT_FALSE(writeBatchScript(c.path, {"Hello", {"PosAlignment , r"}}, &error));
-    EXPECT_TRUE(error.startsWith("Can not write the batch file " + c.path + ": " + c.reason)) << error.toStdString();
+    EXPECT_TRUE(error.startsWith("Can not write the batch commands file " + c.path + ": " + c.reason))
+        << error.toStdString();
   }
   EXPECT_TRUE(QFileInfo(folder.file("Folder.kvx")).isDir());
   struct stat st {};
@@ -137,7 +138,7 @@ TEST(BatchScript, OnlyARegularFileIsRead) {
     SCOPED_TRACE(c.path.toStdString());
     const BatchScriptRead read = readBatchScript(c.path);
     EXPECT_FALSE(read.lines);
-    EXPECT_EQ(read.error, "Can not read the batch file " + c.path + ": " + c.problem + ".");
+    EXPECT_EQ(read.error, "Can not read the batch commands file " + c.path + ": " + c.problem + ".");
   }
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   // A link to a regular file is that file.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Running a batch command script: every line in order, each command on the state the lines
-// before it left. The runner knows no window; the window's side is BatchRunHost.
+// before it left. The runner knows no window; the window's side is BatchScriptHost.
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +13,9 @@
 namespace kestrava {
 
 // What a running script asks of the window: the active tab's all-lines list and a message box.
-class BatchRunHost {
+class BatchScriptHost {
  public:
-  virtual ~BatchRunHost() = default;
+  virtual ~BatchScriptHost() = default;
   // Select and deselect every row of the active tab's all-lines list by the criteria, with
   // the rules a script's criteria carry (activeRules): RunSelectCommand.
   virtual void runSelect(const SelectCriteria& criteria) = 0;
@@ -31,41 +31,41 @@ QString batchLineErrorMessage(int lineNumber);
 
 // Runs a script's lines in order (line 1 is the comment line); lines that are no command are
 // passed over, a malformed one is reported with its number and the next line runs.
-void runBatchLines(const QStringList& lines, BatchRunHost& host);
+void runBatchLines(const QStringList& lines, BatchScriptHost& host);
 
 // Reads the script at `path` (readBatchScript) and runs it. A script that cannot be read is
 // reported by its name and runs no line; false then.
-bool runBatchScript(const QString& path, BatchRunHost& host);
+bool runBatchScript(const QString& path, BatchScriptHost& host);
 
 // A row as a script sees it.
-struct BatchRow {
+struct BatchScriptRow {
   QString text;  // the subtitle's lines joined by CR LF
   QString tag;   // the line override tag
   bool selected = false;
-  friend bool operator==(const BatchRow&, const BatchRow&) = default;
+  friend bool operator==(const BatchScriptRow&, const BatchScriptRow&) = default;
 };
 
 // A Select on rows: every row's selected state becomes whether it matches.
-void applySelect(std::vector<BatchRow>& rows, const SelectCriteria& criteria, SelectRules rules);
+void applySelect(std::vector<BatchScriptRow>& rows, const SelectCriteria& criteria, SelectRules rules);
 
 // A PosAlignment on rows: every selected row's tag is rewritten with the command's position and
 // letter (tagWithPositionAndAlignment); the others keep theirs.
-void applyPosAlignment(std::vector<BatchRow>& rows, const PosAlignmentCommand& command);
+void applyPosAlignment(std::vector<BatchScriptRow>& rows, const PosAlignmentCommand& command);
 
 // A host over rows held in memory, so a script runs without a window: Select with the
 // script's rules, PosAlignment on the selected rows, messages collected.
-class BatchRowsHost : public BatchRunHost {
+class BatchScriptRowsHost : public BatchScriptHost {
  public:
-  explicit BatchRowsHost(std::vector<BatchRow> rows) : rows_(std::move(rows)) {}
+  explicit BatchScriptRowsHost(std::vector<BatchScriptRow> rows) : rows_(std::move(rows)) {}
   void runSelect(const SelectCriteria& criteria) override;
   void runPosAlignment(const PosAlignmentCommand& command) override;
   void showBatchMessage(const QString& text) override { messages_.append(text); }
 
-  const std::vector<BatchRow>& rows() const { return rows_; }
+  const std::vector<BatchScriptRow>& rows() const { return rows_; }
   const QStringList& messages() const { return messages_; }
 
  private:
-  std::vector<BatchRow> rows_;
+  std::vector<BatchScriptRow> rows_;
   QStringList messages_;
 };
 

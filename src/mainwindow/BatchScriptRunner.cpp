@@ -1,4 +1,4 @@
-#include "mainwindow/BatchRunner.h"
+#include "mainwindow/BatchScriptRunner.h"
 
 #include "lang/Messages.h"
 #include "mainwindow/BatchScript.h"
@@ -10,7 +10,7 @@ QString batchLineErrorMessage(int lineNumber) {
   return GetModuleString(MessageOwner::Form1, 9) + QString::number(lineNumber);
 }
 
-void runBatchLines(const QStringList& lines, BatchRunHost& host) {
+void runBatchLines(const QStringList& lines, BatchScriptHost& host) {
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const BatchLine line = readBatchLine(lines[i]);
     if (const auto* select = std::get_if<SelectCriteria>(&line)) {
@@ -23,7 +23,7 @@ void runBatchLines(const QStringList& lines, BatchRunHost& host) {
   }
 }
 
-bool runBatchScript(const QString& path, BatchRunHost& host) {
+bool runBatchScript(const QString& path, BatchScriptHost& host) {
   const BatchScriptRead read = readBatchScript(path);
   if (!read.lines) {
     host.showBatchMessage(read.error);
@@ -33,18 +33,20 @@ bool runBatchScript(const QString& path, BatchRunHost& host) {
   return true;
 }
 
-void applySelect(std::vector<BatchRow>& rows, const SelectCriteria& criteria, SelectRules rules) {
-  for (BatchRow& row : rows) row.selected = rowMatches(row.text, criteria, rules);
+void applySelect(std::vector<BatchScriptRow>& rows, const SelectCriteria& criteria, SelectRules rules) {
+  for (BatchScriptRow& row : rows) row.selected = rowMatches(row.text, criteria, rules);
 }
 
-void applyPosAlignment(std::vector<BatchRow>& rows, const PosAlignmentCommand& command) {
-  for (BatchRow& row : rows) {
+void applyPosAlignment(std::vector<BatchScriptRow>& rows, const PosAlignmentCommand& command) {
+  for (BatchScriptRow& row : rows) {
     if (row.selected) row.tag = tagWithPositionAndAlignment(row.tag, command.position, command.letter);
   }
 }
 
-void BatchRowsHost::runSelect(const SelectCriteria& criteria) { applySelect(rows_, criteria, activeRules(criteria)); }
+void BatchScriptRowsHost::runSelect(const SelectCriteria& criteria) {
+  applySelect(rows_, criteria, activeRules(criteria));
+}
 
-void BatchRowsHost::runPosAlignment(const PosAlignmentCommand& command) { applyPosAlignment(rows_, command); }
+void BatchScriptRowsHost::runPosAlignment(const PosAlignmentCommand& command) { applyPosAlignment(rows_, command); }
 
 }  // namespace kestrava

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "../support/TestSupport.h"
-#include "mainwindow/BatchRunner.h"
+#include "mainwindow/BatchScriptRunner.h"
 #include "mainwindow/LineTag.h"
 #include "mainwindow/SubRipReader.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using test::TempProgramFolder;
 
-std::vector<BatchRow> sampleRows() {
+std::vector<BatchScriptRow> sampleRows() {
   return {
       {"- Yes?\r\n- No?", "18", false},  // 0
       {"Hello", "|120c", true},          // 1
@@ -22,19 +22,19 @@ std::vector<BatchRow> sampleRows() {
   };
 }
 
-std::vector<bool> selectedOf(const std::vector<BatchRow>& rows) {
+std::vector<bool> selectedOf(const std::vector<BatchScriptRow>& rows) {
   std::vector<bool> selected;
-  for (const BatchRow& row : rows) selected.push_back(row.selected);
+  for (const BatchScriptRow& row : rows) selected.push_back(row.selected);
   return selected;
 }
 
-QStringList tagsOf(const std::vector<BatchRow>& rows) {
+QStringList tagsOf(const std::vector<BatchScriptRow>& rows) {
   QStringList tags;
-  for (const BatchRow& row : rows) tags.append(row.tag);
+  for (const BatchScriptRow& row : rows) tags.append(row.tag);
   return tags;
 }
 
-TEST(BatchRunner, RunsEveryLineInOrderOnWhatTheLinesBeforeLeft) {
+TEST(BatchScriptRunner, RunsEveryLineInOrderOnWhatTheLinesBeforeLeft) {
   struct Case {
     const char* what;
     QStringList lines;
@@ -78,7 +78,7 @@ TEST(BatchRunner, RunsEveryLineInOrderOnWhatTheLinesBeforeLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BatchRowsHost host(sampleRows());
+    BatchScriptRowsHost host(sampleRows());
     runBatchLines(c.lines, host);
     EXPECT_EQ(selectedOf(host.rows()), c.selected);
     EXPECT_EQ(tagsOf(host.rows()), c.tags);
@@ -86,8 +86,8 @@ TEST(BatchRunner, RunsEveryLineInOrderOnWhatTheLinesBeforeLeft) {
   }
 }
 
-TEST(BatchRunner, ASmallPositionIsTheRowsOwn) {
-  BatchRowsHost host({{"Hello", "18|120r", true}});
+TEST(BatchScriptRunner, ASmallPositionIsTheRowsOwn) {
+  BatchScriptRowsHost host({{"Hello", "18|120r", true}});
   runBatchLines({"# ", "PosAlignment 5, "}, host);
   const LineTag tag = readLineTag(host.rows()[0].tag);
   EXPECT_EQ(tag.ownPosition, 5);
@@ -95,11 +95,11 @@ TEST(BatchRunner, ASmallPositionIsTheRowsOwn) {
   EXPECT_EQ(tag.fittedSize, 18);
 }
 
-TEST(BatchRunner, RunsAScriptFile) {
+TEST(BatchScriptRunner, RunsAScriptFile) {
   TempProgramFolder folder;
   const QString path =
       folder.write("Place.kvx", "# Place\nSelect 2, \"\", \"\"\rPosAlignment 35 c\r\nPosAlignment 35, c\r\n");
-  BatchRowsHost host(sampleRows());
+  BatchScriptRowsHost host(sampleRows());
   EXPECT_TRUE(runBatchScript(path, host));
   EXPECT_EQ(selectedOf(host.rows()), std::vector<bool>({1, 0, 1, 0}));
   EXPECT_EQ(tagsOf(host.rows()), QStringList({"18|35c", "|120c", "|35c", "20|5l"}));
@@ -107,31 +107,31 @@ TEST(BatchRunner, RunsAScriptFile) {
 }
 
 // A script that is no regular file runs no line: a FIFO is never waited on.
-TEST(BatchRunner, AScriptThatCannotBeReadRunsNothing) {
+TEST(BatchScriptRunner, AScriptThatCannotBeReadRunsNothing) {
   TempProgramFolder folder;
   const QString fifo = folder.file("Pipe.kvx");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   for (const QString& path : {fifo, folder.path(), folder.file("Missing.kvx")}) {
     SCOPED_TRACE(path.toStdString());
-    BatchRowsHost host(sampleRows());
+    BatchScriptRowsHost host(sampleRows());
     EXPECT_FALSE(runBatchScript(path, host));
     EXPECT_EQ(host.rows(), sampleRows());
     ASSERT_EQ(host.messages().size(), 1);
-    EXPECT_TRUE(host.messages()[0].startsWith("Can not read the batch file " + path + ": "));
+    EXPECT_TRUE(host.messages()[0].startsWith("Can not read the batch commands file " + path + ": "));
   }
 }
 
 // A subtitle's lines are joined by CR LF whatever line ends its file had, so the line-count and
 // all-lines rules see the same lines either way.
-TEST(BatchRunner, RowsOfAFileWithAnyLineEnds) {
+TEST(BatchScriptRunner, RowsOfAFileWithAnyLineEnds) {
   for (const char* end : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(QByteArray(end).toHex().toStdString());
     QByteArray bytes = "1\n00:00:01,000 --> 00:00:02,000\n- Yes\n- No\n\n2\n00:00:03,000 --> 00:00:04,000\nHello\n";
     bytes.replace("\n", end);
     const SubRipRead read = readSubRip(bytes);
-    std::vector<BatchRow> rows;
+    std::vector<BatchScriptRow> rows;
     for (const SubtitleRow& row : read.rows) rows.push_back({row.text, row.tag, false});
-    BatchRowsHost host(rows);
+    BatchScriptRowsHost host(rows);
     runBatchLines({"# ", R"(Select 2, "-"A, "")", "PosAlignment 50, r"}, host);
     EXPECT_EQ(selectedOf(host.rows()), std::vector<bool>({1, 0}));
     EXPECT_EQ(tagsOf(host.rows()), QStringList({"|50r", ""}));
