@@ -55,12 +55,12 @@ QString tagWithAlignment(const QString& tag, std::int32_t alignment) {
   return size + u'|' + middle + alignmentLetter(alignment);
 }
 
-QString tagWithPositionAndAlignment(const QString& tag, const std::optional<QString>& position,
+QString tagWithPositionAndAlignment(const QString& tag, const std::optional<std::int32_t>& position,
                                     const std::optional<QChar>& letter) {
   const qsizetype bar = tag.indexOf(u'|');
   QString written = bar < 0 ? tag : tag.left(bar);
   written += u'|';
-  if (position) written += *position;
+  if (position) written += QStringLiteral("%1").arg(*position, 2, 10, QLatin1Char('0'));
   if (letter) written += *letter;
   return written;
 }

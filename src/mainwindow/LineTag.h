@@ -47,8 +47,10 @@ QString tagWithAlignment(const QString& tag, std::int32_t alignment);
 
 // The tag with a new position and letter: the size (the text before the first "|") kept, then
 // "|", then the position when one is given, then the letter when one is given; an old position
-// or letter is dropped.
-QString tagWithPositionAndAlignment(const QString& tag, const std::optional<QString>& position,
+// or letter is dropped. A position is written with at least two digits ("|05"): a single
+// character after "|" means no own position, so "|5" would lose it. A negative one keeps its
+// sign and digits ("|-5"), already two characters.
+QString tagWithPositionAndAlignment(const QString& tag, const std::optional<std::int32_t>& position,
                                     const std::optional<QChar>& letter);
 
 }  // namespace kestrava

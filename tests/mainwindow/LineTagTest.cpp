@@ -62,10 +62,31 @@ TEST(LineTag, Writers) {
   EXPECT_EQ(tagWithSize("19", "|35c"), "19|35c");
   EXPECT_EQ(tagWithSize("19", ""), "19");
 
-  EXPECT_EQ(tagWithPositionAndAlignment("18|120r", QString("40"), QChar('l')), "18|40l");
+  EXPECT_EQ(tagWithPositionAndAlignment("18|120r", 40, QChar('l')), "18|40l");
   EXPECT_EQ(tagWithPositionAndAlignment("18|120r", std::nullopt, QChar('c')), "18|c");
-  EXPECT_EQ(tagWithPositionAndAlignment("18", QString("7"), std::nullopt), "18|7");
   EXPECT_EQ(tagWithPositionAndAlignment("", std::nullopt, std::nullopt), "|");
+}
+
+// One character after "|" means no own position, so a position below 10 is written with two
+// digits: "|7" would be read as no position at all.
+TEST(LineTag, OwnPositionsKeepAtLeastTwoDigits) {
+  struct Case {
+    const char* tag;
+    std::optional<std::int32_t> position;
+    std::optional<QChar> letter;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"18", 7, {}, "18|07"},        {"", 0, {}, "|00"},         {"", 5, QChar('c'), "|05c"},
+      {"18|120r", 9, {}, "18|09"},   {"", 10, {}, "|10"},        {"", 120, QChar('r'), "|120r"},
+      {"", -5, {}, "|-5"},           {"", -120, QChar('l'), "|-120l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    const QString written = tagWithPositionAndAlignment(c.tag, c.position, c.letter);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(readLineTag(written).ownPosition, c.position);
+  }
 }
 
 }  // namespace

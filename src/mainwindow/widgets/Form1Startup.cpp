@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -23,6 +22,7 @@
 #include "lang/LanguageFiles.h"
 #include "lang/widgets/ApplyLanguage.h"
 #include "lang/widgets/frmCreateLang.h"
+#include "mainwindow/BatchScript.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
@@ -235,12 +235,10 @@ void Form1::buildBatchMenu() {
     delete mnuBatch.back();
     mnuBatch.pop_back();
   }
-  const QFileInfoList files = QDir(programFolder()).entryInfoList(QDir::Files, QDir::Name);
-  for (const QFileInfo& info : files) {
-    if (info.suffix().compare(QLatin1String("kvx"), Qt::CaseInsensitive) != 0) continue;
-    QAction* entry = mnuBatchCommands->addAction(menuText(info.fileName()));
+  for (const QString& name : batchScriptNames(programFolder())) {
+    QAction* entry = mnuBatchCommands->addAction(menuText(name));
     entry->setObjectName(QStringLiteral("mnuBatch"));
-    entry->setProperty("file", info.fileName());
+    entry->setProperty("file", name);
     setControlIndex(entry, static_cast<int>(mnuBatch.size()));
     mnuBatch.push_back(entry);
   }
