@@ -11,11 +11,14 @@ namespace {
 const QString kTimeArrow = QStringLiteral("-->");
 const QString kLineBreak = QStringLiteral("\r\n");
 
+// Only "0" to "9": other scripts' digits are no time.
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 std::optional<int> clockField(QStringView field, int highest) {
   if (field.isEmpty() || field.size() > 9) return std::nullopt;
   int value = 0;
   for (QChar c : field) {
-    if (!c.isDigit() || c.unicode() > u'9') return std::nullopt;
+    if (!isAsciiDigit(c)) return std::nullopt;
     value = value * 10 + (c.unicode() - u'0');
   }
   if (value > highest) return std::nullopt;
@@ -47,8 +50,13 @@ std::optional<double> timeValue(QStringView part) {
   if (comma < 0) return std::nullopt;
   const std::optional<int> whole = timeOfDay(trimSpaces(part.left(comma)));
   if (!whole) return std::nullopt;
-  const QString fraction = QStringLiteral(".") + trimSpaces(part.mid(comma + 1)).toString();
-  return *whole + readNumber(fraction);
+  // The fraction is digits alone, so no exponent or sign can make a time of any size. Text may
+  // follow it (the position a hide part carries), but only apart from it: "500X1" is no time.
+  const QStringView after = trimSpaces(part.mid(comma + 1));
+  qsizetype digits = 0;
+  while (digits < after.size() && isAsciiDigit(after[digits])) ++digits;
+  if (digits < after.size() && !after[digits].isSpace()) return std::nullopt;
+  return *whole + readNumber(QStringLiteral(".") + after.left(digits).toString());
 }
 
 QString timeText(double seconds) {

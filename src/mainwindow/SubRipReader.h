@@ -28,8 +28,10 @@ SubRipRead readSubRip(const QByteArray& bytes);
 
 // The time value in seconds of one part of a time line ("00:00:01,500", "00:00:02,500 X1:100"):
 // a time of day before the first comma (hours 0 to 23, minutes and seconds 0 to 59, or hours
-// and minutes alone), plus the fraction written after the comma read as a leading number
-// (",5" 0.5, ",05" 0.05, ",1234" 0.1234). No comma, or no time of day before it: none.
+// and minutes alone), plus the digits written after the comma as a fraction (",5" 0.5, ",05"
+// 0.05, ",1234" 0.1234, "," 0); text after those digits must stand apart from them by a blank.
+// Every field is digits "0" to "9" alone (no sign, no point, no exponent). No comma, no time of
+// day before it, or anything else after it: none.
 std::optional<double> timeValue(QStringView part);
 
 // The text without blanks at either end. Only " " counts: a tab is text, so a line of tabs is

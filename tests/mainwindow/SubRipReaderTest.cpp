@@ -95,6 +95,9 @@ TEST(SubRipReader, UnreadableTimeLineGivesItsLineAndNoRows) {
       {"no hide time", "1\n00:00:01,000 -->\na\n", 2},
       {"a time in the text", "1\n00:00:01,000 --> 00:00:02,000\nsee --> there\n", 3},
       {"minutes 60", "1\n00:60:01,000 --> 00:00:02,000\n", 2},
+      // An exponent once made a time of any size, and its text overflowed.
+      {"an exponent in the milliseconds", "1\n00:00:01,5e300 --> 00:00:02,000\n", 2},
+      {"an exponent in the hide time", "1\n00:00:01,000 --> 00:00:02,5e16\na\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +126,10 @@ TEST(SubRipReader, TimeRuleAndTimeText) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(timeText(*value), c.text);
   }
-  for (const char* bad : {"00:00:01.000", "", "5,000", "1:2:3:4,0", "aa:00:01,0", "-1:00:00,0"}) {
+  for (const char* bad : {"00:00:01.000", "", "5,000", "1:2:3:4,0", "aa:00:01,0", "-1:00:00,0", "00:00:01,5e300",
+                          "00:00:01,5E3", "00:00:01,5e16", "00:00:01,-5", "00:00:01,+5", "00:00:01,1.5",
+                          "00:00:01,0x1", "00:00:01,500X1:100", "00:00:01,Ù¥", "100:00:01,000",
+                          "00:00:Ù¥,000"}) {
     EXPECT_FALSE(timeValue(QString::fromUtf8(bad)).has_value()) << bad;
   }
   EXPECT_EQ(timeText(3723.5), "01:02:03,500");
