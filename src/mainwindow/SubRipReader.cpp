@@ -1,5 +1,6 @@
 #include "mainwindow/SubRipReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -34,6 +35,17 @@ std::optional<int> timeOfDay(QStringView text) {
   const std::optional<int> seconds = fields.size() == 3 ? clockField(fields[2], 59) : std::optional<int>(0);
   if (!hours || !minutes || !seconds) return std::nullopt;
   return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+// Digits alone, blanks around them aside: the number line before a cue's time line.
+bool isNumberLine(QStringView line) {
+  const QStringView digits = trimSpaces(line);
+  return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isAsciiDigit);
+}
+
+// Whether line i must be a time line: the first line of a cue, or the one after its number.
+bool timeLineDue(const QStringList& lines, qsizetype i) {
+  return i == 0 || trimSpaces(lines[i - 1]).isEmpty() || isNumberLine(lines[i - 1]);
 }
 
 }  // namespace
@@ -76,11 +88,17 @@ QString timeText(double seconds) {
 
 SubRipRead readSubRip(const QByteArray& bytes) {
   SubRipRead read;
-  const QStringList lines = splitLines(decodeText(bytes));
+  const QString decoded = decodeText(bytes);
+  if (decoded.contains(QChar(0))) {
+    read.fault = SubRipFault::NulCharacter;
+    return read;
+  }
+  const QStringList lines = splitLines(decoded);
   QString text;      // T: the text gathered for the pending row
   QString previous;  // P
   QString current;   // C
   double show = 0, hide = 0;
+  bool timeLineSeen = false;
   auto addRow = [&] {
     read.rows.push_back({static_cast<std::int32_t>(read.rows.size() + 1), timeText(show), timeText(hide), text, {}});
   };
@@ -88,18 +106,24 @@ SubRipRead readSubRip(const QByteArray& bytes) {
     previous = current;
     current = lines[i];
     const qsizetype arrow = current.indexOf(kTimeArrow);
-    if (arrow < 0) {
+    std::optional<double> start, end;
+    if (arrow >= 0) {
+      start = timeValue(trimSpaces(QStringView(current).left(arrow)));
+      end = timeValue(trimSpaces(QStringView(current).mid(arrow + kTimeArrow.size())));
+    }
+    if (!start || !end) {
+      if (arrow >= 0 && timeLineDue(lines, i)) {
+        read.rows.clear();
+        read.fault = SubRipFault::BadTimeLine;
+        read.badLine = static_cast<int>(i + 1);
+        read.badLineText = current;
+        return read;
+      }
       if (!trimSpaces(previous).isEmpty()) text += previous + kLineBreak;
       continue;
     }
+    timeLineSeen = true;
     if (text.size() > 1) text.chop(2);
-    const std::optional<double> start = timeValue(trimSpaces(QStringView(current).left(arrow)));
-    const std::optional<double> end = timeValue(trimSpaces(QStringView(current).mid(arrow + kTimeArrow.size())));
-    if (!start || !end) {
-      read.rows.clear();
-      read.badLine = static_cast<int>(i + 1);
-      return read;
-    }
     if (!text.isEmpty()) addRow();
     current.clear();
     text.clear();
@@ -110,6 +134,10 @@ SubRipRead readSubRip(const QByteArray& bytes) {
   if (text.size() >= 2) {
     text.chop(2);
     addRow();
+  }
+  if (!timeLineSeen && !read.rows.empty()) {
+    read.rows.clear();
+    read.fault = SubRipFault::NoTimeLine;
   }
   return read;
 }

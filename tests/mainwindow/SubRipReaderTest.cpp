@@ -7,6 +7,8 @@
 namespace kestrava {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 struct ExpectedRow {
   int number;
   const char* show;
@@ -15,7 +17,7 @@ struct ExpectedRow {
 };
 
 void expectRows(const SubRipRead& read, const std::vector<ExpectedRow>& expected) {
-  EXPECT_FALSE(read.badLine.has_value());
+  EXPECT_EQ(read.fault, SubRipFault::None);
   ASSERT_EQ(read.rows.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -64,8 +66,15 @@ TEST(SubRipReader, FilesAndTheirRows) {
       {"an all-blank cue adds no row and leaves no gap",
        "1\n00:00:01,000 --> 00:00:02,000\n   \n\n2\n00:00:03,000 --> 00:00:04,000\nb\n",
        {{1, "00:00:03,000", "00:00:04,000", "b"}}},
-      {"no time line: one row of every non-blank line", "a\n\nb\n  \nc",
-       {{1, "00:00:00,000", "00:00:00,000", "a\r\nb\r\nc"}}},
+      {"text before the first time line is a row at zero",
+       "Title\n\nby\n1\n00:00:01,000 --> 00:00:02,000\na\n",
+       {{1, "00:00:00,000", "00:00:00,000", "Title\r\nby"}, {2, "00:00:01,000", "00:00:02,000", "a"}}},
+      {"dialogue holding an arrow is text",
+       "1\n00:00:01,000 --> 00:00:02,000\nGo --> there\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n",
+       {{1, "00:00:01,000", "00:00:02,000", "Go --> there"}, {2, "00:00:03,000", "00:00:04,000", "b"}}},
+      {"an arrow on a later line of a cue, and a bare arrow",
+       "1\n00:00:01,000 --> 00:00:02,000\nfirst\n--> and on\n\n2\n00:00:03,000 --> 00:00:04,000\n-->\n",
+       {{1, "00:00:01,000", "00:00:02,000", "first\r\n--> and on"}, {2, "00:00:03,000", "00:00:04,000", "-->"}}},
       {"a tab is no blank", "1\n00:00:01,000 --> 00:00:02,000\n\t\n",
        {{1, "00:00:01,000", "00:00:02,000", "\t"}}},
       {"position text after the hide time", "1\n00:00:01,000 --> 00:00:02,500 X1:100 X2:600\nx\n",
@@ -83,27 +92,45 @@ TEST(SubRipReader, FilesAndTheirRows) {
   }
 }
 
-TEST(SubRipReader, UnreadableTimeLineGivesItsLineAndNoRows) {
+TEST(SubRipReader, FilesNotTakenSayWhyAndGiveNoRows) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    int line;
+    SubRipFault fault;
+    int line;  // with BadTimeLine
   };
+  using enum SubRipFault;
   const Case cases[] = {
-      {"a period for the comma", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:01.000 --> 00:00:02,000\nb\n", 6},
-      {"hour 24", "1\r\n24:00:01,000 --> 24:00:02,000\r\na\r\n", 2},
-      {"no hide time", "1\n00:00:01,000 -->\na\n", 2},
-      {"a time in the text", "1\n00:00:01,000 --> 00:00:02,000\nsee --> there\n", 3},
-      {"minutes 60", "1\n00:60:01,000 --> 00:00:02,000\n", 2},
+      {"a period for the comma", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:01.000 --> 00:00:02,000\nb\n",
+       BadTimeLine, 6},
+      {"hour 24", "1\r\n24:00:01,000 --> 24:00:02,000\r\na\r\n", BadTimeLine, 2},
+      {"no hide time", "1\n00:00:01,000 -->\na\n", BadTimeLine, 2},
+      {"no milliseconds", "1\n00:01:39 --> 00:01:41\nb\n", BadTimeLine, 2},
+      {"minutes 60", "1\n00:60:01,000 --> 00:00:02,000\n", BadTimeLine, 2},
       // An exponent once made a time of any size, and its text overflowed.
-      {"an exponent in the milliseconds", "1\n00:00:01,5e300 --> 00:00:02,000\n", 2},
-      {"an exponent in the hide time", "1\n00:00:01,000 --> 00:00:02,5e16\na\n", 2},
+      {"an exponent in the milliseconds", "1\n00:00:01,5e300 --> 00:00:02,000\n", BadTimeLine, 2},
+      {"an exponent in the hide time", "1\n00:00:01,000 --> 00:00:02,5e16\na\n", BadTimeLine, 2},
+      // Where a time line is due, a line with an arrow that is none is a fault, not text.
+      {"the first line of the file", "00:00:01.000 --> 00:00:02,000\na\n", BadTimeLine, 1},
+      {"after a blank line, without number lines",
+       "00:00:01,000 --> 00:00:02,000\na\n\n00:00:03;000 --> 00:00:04,000\nb\n", BadTimeLine, 4},
+      {"after a number line with no blank line before it",
+       "1\n00:00:01,000 --> 00:00:02,000\na\n 2 \n00:00:03 --> 00:00:04\nb\n", BadTimeLine, 5},
+      {"NUL bytes", "1\n00:00:01,000 --> 00:00:02,000\nab\0cd\n"_ba, NulCharacter, 0},
+      {"a film's first bytes", "RIFF\x10\0\0\0AVI LIST\0\0\0\0hdrlavih"_ba, NulCharacter, 0},
+      {"text and no time line", "a\n\nb\n  \nc", NoTimeLine, 0},
+      {"an arrow only where no time line is due", "Title\nGo --> there\n", NoTimeLine, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SubRipRead read = readSubRip(c.bytes);
+    EXPECT_EQ(read.fault, c.fault);
     EXPECT_EQ(read.badLine, c.line);
     EXPECT_TRUE(read.rows.empty());
+    if (c.fault == BadTimeLine) {
+      const QList<QByteArray> lines = QByteArray(c.bytes).replace("\r\n", "\n").split('\n');
+      EXPECT_EQ(read.badLineText, QString::fromUtf8(lines[c.line - 1]));
+    }
   }
 }
 
