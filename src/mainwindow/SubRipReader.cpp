@@ -88,7 +88,7 @@ QString timeText(double seconds) {
 
 SubRipRead readSubRip(const QByteArray& bytes) {
   SubRipRead read;
-  const QString decoded = decodeText(bytes);
+  const QString decoded = decodeDetectedText(bytes);
   if (decoded.contains(QChar(0))) {
     read.fault = SubRipFault::NulCharacter;
     return read;

@@ -27,7 +27,7 @@ struct SubRipRead {
   QString badLineText;  // with BadTimeLine: that line as read
 };
 
-// Reads a SubRip file from its bytes (valid UTF-8, a BOM dropped, else Windows-1252). A time line
+// Reads a SubRip file from its bytes, in the encoding `decodeDetectedText` finds. A time line
 // is a line holding "-->" whose show and hide parts read as times (`timeValue`); its times go
 // with the text lines after it, and its row is added at the next time line or the end of the
 // file. A line holding "-->" that reads as no time line is text of its cue (dialogue such as

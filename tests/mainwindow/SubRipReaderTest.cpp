@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QStringEncoder>
 
 #include "mainwindow/SubRipReader.h"
 
@@ -34,6 +35,17 @@ QByteArray joined(const QList<QByteArray>& lines, const QByteArray& end) {
   for (qsizetype i = 0; i < lines.size(); ++i) bytes += (i ? end : QByteArray()) + lines[i];
   return bytes;
 }
+
+// `text` in the encoding named, with its byte-order mark where the encoding has one.
+QByteArray encodedAs(const QString& text, const char* encoding) {
+  QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+  EXPECT_TRUE(encoder.isValid()) << encoding;
+  return encoder(text);
+}
+
+const QString kRussianCues = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nКогда я вернусь домой, мы поговорим.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nТы слышишь меня? Это очень важно.\r\n");
 
 const QList<QByteArray> kEightLines{"1", "00:00:01,000 --> 00:00:02,500", "Hello", "",
                                     "2", "00:00:03,000 --> 00:00:04,000", "<i>World</i>", "again"};
@@ -83,7 +95,14 @@ TEST(SubRipReader, FilesAndTheirRows) {
        {{1, "00:00:01,000", "00:00:02,000", "Grüße €"}}},
       {"Windows-1252", "1\r\n00:00:01,000 --> 00:00:02,000\r\nGr\xFC\xDF""e \x80\r\n",
        {{1, "00:00:01,000", "00:00:02,000", "Grüße €"}}},
+      // A Notepad "Unicode" file once became one row of garbage, read as Windows-1252.
+      {"UTF-16 LE with BOM", encodedAs(QString::fromUtf8(joined(kEightLines, "\r\n")), "UTF-16LE"), eight},
+      {"UTF-32 BE with BOM", encodedAs(QString::fromUtf8(joined(kEightLines, "\n")), "UTF-32BE"), eight},
+      {"Windows-1251", encodedAs(kRussianCues, "windows-1251"),
+       {{1, "00:00:01,000", "00:00:03,000", "Когда я вернусь домой, мы поговорим."},
+        {2, "00:00:04,000", "00:00:06,000", "Ты слышишь меня? Это очень важно."}}},
       {"empty file", "", {}},
+      {"only a byte-order mark", "\xFF\xFE", {}},
       {"only blank lines", "\r\n\r\n   \n\n", {}},
   };
   for (const Case& c : cases) {
