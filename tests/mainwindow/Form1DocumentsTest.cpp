@@ -118,6 +118,27 @@ TEST_F(Form1Documents, LoadingASubtitleFileOpensTheAviOfItsName) {
   ProgramOptions.LoadAviAutoFolderText = folder.file("Videos");
   ASSERT_TRUE(f.LoadFileToList(other, false));
   EXPECT_EQ(AviFile, folder.file("Videos/other.avi"));
+
+  // The film's name is matched without regard to case, the one spelt exactly first, beside the
+  // file and in the chosen folder alike.
+  const QByteArray aviBytes = test::readBytes(folder.file("Films/film.avi"));
+  const struct {
+    const char* subtitles;
+    std::vector<const char*> films;
+    const char* opened;
+  } cases[] = {
+      {"Films/Upper.srt", {"Films/UPPER.AVI"}, "Films/UPPER.AVI"},
+      {"Films/Both.srt", {"Films/BOTH.avi", "Films/Both.avi", "Films/both.AVI"}, "Films/Both.avi"},
+      {"Subs/Third.srt", {"Videos/THIRD.Avi"}, "Videos/THIRD.Avi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subtitles);
+    for (const char* name : c.films) folder.write(name, aviBytes);
+    AviFile.clear();
+    ASSERT_TRUE(f.LoadFileToList(folder.write(c.subtitles, kTwoCues), false));
+    EXPECT_EQ(AviFile, folder.file(c.opened));
+  }
+
   AviFile.clear();
   ProgramOptions.LoadAviAuto = false;
   ASSERT_TRUE(f.LoadFileToList(film, false));

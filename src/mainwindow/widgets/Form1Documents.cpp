@@ -21,6 +21,7 @@
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/RenderStrip.h"
+#include "platform/FolderEntries.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiService.h"
 #include "settings/Options.h"
@@ -134,14 +135,16 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
   }
 
   if (AviFile.isEmpty() && ProgramOptions.LoadAviAuto) {
-    const QString baseName = RemoveExt(GetFileNameOnly(tab.SrtFile));
-    QString avi = joinPath(GetPathOnly(tab.SrtFile), baseName + QStringLiteral(".avi"));
-    if (fileExists(avi)) OpenAnAviFile(avi, true, false);
+    // Films come from Windows folders, where "Film.AVI" is the film of "Film.srt". Hidden files
+    // are not found.
+    const QString aviName = RemoveExt(GetFileNameOnly(tab.SrtFile)) + QStringLiteral(".avi");
+    QString avi = findEntryIgnoringCase(GetPathOnly(tab.SrtFile), aviName, QDir::Files);
+    if (!avi.isEmpty()) OpenAnAviFile(avi, true, false);
     const QString folder = ProgramOptions.LoadAviAutoFolderText;
     if (AviFile.isEmpty() && ProgramOptions.LoadAviAutoFolder && QFileInfo(folder).isDir() &&
         !trimSpaces(folder).isEmpty()) {
-      avi = joinPath(folder, baseName + QStringLiteral(".avi"));
-      if (fileExists(avi)) OpenAnAviFile(avi, true, false);
+      avi = findEntryIgnoringCase(folder, aviName, QDir::Files);
+      if (!avi.isEmpty()) OpenAnAviFile(avi, true, false);
     }
   }
   EnableEditMenu(false);
