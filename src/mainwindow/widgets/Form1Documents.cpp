@@ -43,24 +43,14 @@ const QString kLineBreak = QStringLiteral("\r\n");
 // The whole file, or why it is not read (in the user's language).
 std::optional<QByteArray> readSubtitleFile(const QString& path, QString* refusal) {
   QFile file(path);
-  if (file.size() > kMaxSubtitleFileBytes) {
-    *refusal = GetModuleString(MessageOwner::Form1, 17);
-    return std::nullopt;
+  bool tooLarge = file.size() > kMaxSubtitleFileBytes;
+  if (!tooLarge && file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes = file.read(kMaxSubtitleFileBytes + 1);
+    tooLarge = bytes.size() > kMaxSubtitleFileBytes;  // it may have grown since its size was had
+    if (!tooLarge && file.error() == QFileDevice::NoError) return bytes;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    *refusal = GetModuleString(MessageOwner::Form1, 18);
-    return std::nullopt;
-  }
-  QByteArray bytes = file.read(kMaxSubtitleFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    *refusal = GetModuleString(MessageOwner::Form1, 18);
-    return std::nullopt;
-  }
-  if (bytes.size() > kMaxSubtitleFileBytes) {
-    *refusal = GetModuleString(MessageOwner::Form1, 17);
-    return std::nullopt;
-  }
-  return bytes;
+  *refusal = GetModuleString(MessageOwner::Form1, tooLarge ? 17 : 18);
+  return std::nullopt;
 }
 
 // A line of the file as a message quotes it: its printable characters, at most 40 of them, so
