@@ -24,6 +24,8 @@ QString RemoveExt(const QString& path) {
 
 bool isIdxPath(const QString& path) { return path.endsWith(QLatin1String(".idx"), Qt::CaseInsensitive); }
 
+bool isAviPath(const QString& path) { return path.endsWith(QLatin1String(".avi"), Qt::CaseInsensitive); }
+
 QString joinPath(const QString& folder, const QString& name) {
   if (folder.isEmpty()) return name;
   if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder + name;

@@ -19,6 +19,8 @@ QString RemoveExt(const QString& path);
 // Whether the path names a VobSub index: it ends in ".idx", in any case. A tab of such a file
 // goes to the muxer unchanged, and its style controls are off.
 bool isIdxPath(const QString& path);
+// Whether the path names an AVI film: it ends in ".avi", in any case.
+bool isAviPath(const QString& path);
 
 // Joins a folder and a name with "/" (the folder's own trailing separator is not doubled).
 QString joinPath(const QString& folder, const QString& name);

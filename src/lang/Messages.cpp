@@ -27,6 +27,15 @@ constexpr std::array kMessages = {
                    " subtitle(s) are outside safe viewing area and program will NOT fit these "
                    "subtitles by decreasing font size."},
     DefaultMessage{Form1, 12, "Creation failed"},
+    // Why a subtitle file is not taken; each follows the file's name on a line of its own.
+    DefaultMessage{Form1, 13, "Not a time line at line "},
+    DefaultMessage{Form1, 14,
+                   "A time line reads HH:MM:SS,mmm --> HH:MM:SS,mmm, such as 00:01:02,500 --> "
+                   "00:01:04,000."},
+    DefaultMessage{Form1, 15, "Not a subtitle file: it holds NUL bytes, so it is no text."},
+    DefaultMessage{Form1, 16, "Not a subtitle file: none of its lines is a time line."},
+    DefaultMessage{Form1, 17, "Not a subtitle file: it is larger than 256 MB."},
+    DefaultMessage{Form1, 18, "The file can not be read."},
     DefaultMessage{Module1, 1, "No suitable decompressor found for this video stream!"},
     DefaultMessage{Module1, 2, "Frame not found"},
     DefaultMessage{Module1, 3, "Can not get frame of file '"},

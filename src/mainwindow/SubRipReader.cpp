@@ -1,5 +1,6 @@
 #include "mainwindow/SubRipReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberText.h"
@@ -11,11 +12,14 @@ namespace {
 const QString kTimeArrow = QStringLiteral("-->");
 const QString kLineBreak = QStringLiteral("\r\n");
 
+// Only "0" to "9": other scripts' digits are no time.
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 std::optional<int> clockField(QStringView field, int highest) {
   if (field.isEmpty() || field.size() > 9) return std::nullopt;
   int value = 0;
   for (QChar c : field) {
-    if (!c.isDigit() || c.unicode() > u'9') return std::nullopt;
+    if (!isAsciiDigit(c)) return std::nullopt;
     value = value * 10 + (c.unicode() - u'0');
   }
   if (value > highest) return std::nullopt;
@@ -33,6 +37,17 @@ std::optional<int> timeOfDay(QStringView text) {
   return *hours * 3600 + *minutes * 60 + *seconds;
 }
 
+// Digits alone, blanks around them aside: the number line before a cue's time line.
+bool isNumberLine(QStringView line) {
+  const QStringView digits = trimSpaces(line);
+  return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isAsciiDigit);
+}
+
+// Whether line i must be a time line: the first line of a cue, or the one after its number.
+bool timeLineDue(const QStringList& lines, qsizetype i) {
+  return i == 0 || trimSpaces(lines[i - 1]).isEmpty() || isNumberLine(lines[i - 1]);
+}
+
 }  // namespace
 
 QStringView trimSpaces(QStringView text) {
@@ -47,8 +62,13 @@ std::optional<double> timeValue(QStringView part) {
   if (comma < 0) return std::nullopt;
   const std::optional<int> whole = timeOfDay(trimSpaces(part.left(comma)));
   if (!whole) return std::nullopt;
-  const QString fraction = QStringLiteral(".") + trimSpaces(part.mid(comma + 1)).toString();
-  return *whole + readNumber(fraction);
+  // The fraction is digits alone, so no exponent or sign can make a time of any size. Text may
+  // follow it (the position a hide part carries), but only apart from it: "500X1" is no time.
+  const QStringView after = trimSpaces(part.mid(comma + 1));
+  qsizetype digits = 0;
+  while (digits < after.size() && isAsciiDigit(after[digits])) ++digits;
+  if (digits < after.size() && !after[digits].isSpace()) return std::nullopt;
+  return *whole + readNumber(QStringLiteral(".") + after.left(digits).toString());
 }
 
 QString timeText(double seconds) {
@@ -68,11 +88,17 @@ QString timeText(double seconds) {
 
 SubRipRead readSubRip(const QByteArray& bytes) {
   SubRipRead read;
-  const QStringList lines = splitLines(decodeText(bytes));
+  const QString decoded = decodeDetectedText(bytes);
+  if (decoded.contains(QChar(0))) {
+    read.fault = SubRipFault::NulCharacter;
+    return read;
+  }
+  const QStringList lines = splitLines(decoded);
   QString text;      // T: the text gathered for the pending row
   QString previous;  // P
   QString current;   // C
   double show = 0, hide = 0;
+  bool timeLineSeen = false;
   auto addRow = [&] {
     read.rows.push_back({static_cast<std::int32_t>(read.rows.size() + 1), timeText(show), timeText(hide), text, {}});
   };
@@ -80,18 +106,24 @@ SubRipRead readSubRip(const QByteArray& bytes) {
     previous = current;
     current = lines[i];
     const qsizetype arrow = current.indexOf(kTimeArrow);
-    if (arrow < 0) {
+    std::optional<double> start, end;
+    if (arrow >= 0) {
+      start = timeValue(trimSpaces(QStringView(current).left(arrow)));
+      end = timeValue(trimSpaces(QStringView(current).mid(arrow + kTimeArrow.size())));
+    }
+    if (!start || !end) {
+      if (arrow >= 0 && timeLineDue(lines, i)) {
+        read.rows.clear();
+        read.fault = SubRipFault::BadTimeLine;
+        read.badLine = static_cast<int>(i + 1);
+        read.badLineText = current;
+        return read;
+      }
       if (!trimSpaces(previous).isEmpty()) text += previous + kLineBreak;
       continue;
     }
+    timeLineSeen = true;
     if (text.size() > 1) text.chop(2);
-    const std::optional<double> start = timeValue(trimSpaces(QStringView(current).left(arrow)));
-    const std::optional<double> end = timeValue(trimSpaces(QStringView(current).mid(arrow + kTimeArrow.size())));
-    if (!start || !end) {
-      read.rows.clear();
-      read.badLine = static_cast<int>(i + 1);
-      return read;
-    }
     if (!text.isEmpty()) addRow();
     current.clear();
     text.clear();
@@ -102,6 +134,10 @@ SubRipRead readSubRip(const QByteArray& bytes) {
   if (text.size() >= 2) {
     text.chop(2);
     addRow();
+  }
+  if (!timeLineSeen && !read.rows.empty()) {
+    read.rows.clear();
+    read.fault = SubRipFault::NoTimeLine;
   }
   return read;
 }

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <uchardet.h>
 
 namespace kestrava {
 namespace {
@@ -15,22 +19,115 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-}  // namespace
-
-QString decodeText(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (!utf8.hasError()) {
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text;
-  }
-  text.clear();
+QString decodeWindows1252(QByteArrayView bytes) {
+  QString text;
   text.reserve(bytes.size());
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
     text.append(b >= 0x80 && b <= 0x9F ? QChar(kCp1252High[b - 0x80]) : QChar(b));
   }
   return text;
+}
+
+// The text of valid UTF-8 (a BOM dropped), or none.
+std::optional<QString> decodeUtf8(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (utf8.hasError()) return std::nullopt;
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return text;
+}
+
+struct ByteOrderMark {
+  QByteArrayView bytes;
+  QStringConverter::Encoding encoding;
+};
+// UTF-32 LE before UTF-16 LE, whose mark begins its own.
+constexpr std::array<ByteOrderMark, 5> kByteOrderMarks = {{
+    {QByteArrayView("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+    {QByteArrayView("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
+    {QByteArrayView("\xEF\xBB\xBF", 3), QStringConverter::Utf8},
+    {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
+    {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
+}};
+
+// The code page the detector names, "" when it names none. It decides long before the end of
+// any subtitle file, so it reads the first megabyte only: a big file costs no more.
+QByteArray detectedCodePage(QByteArrayView bytes) {
+  constexpr qsizetype kDetectorBytes = 1 << 20;
+  const uchardet_t detector = uchardet_new();
+  if (!detector) return {};
+  QByteArray name;
+  if (uchardet_handle_data(detector, bytes.data(), static_cast<size_t>(std::min(bytes.size(), kDetectorBytes))) == 0) {
+    uchardet_data_end(detector);
+    name = uchardet_get_charset(detector);
+  }
+  uchardet_delete(detector);
+  return name;
+}
+
+// Bytes in code page `name` through iconv; none when iconv does not know the name.
+std::optional<QString> decodeWithIconv(QByteArrayView bytes, const QByteArray& name) {
+  const iconv_t converter = iconv_open("UTF-8", name.constData());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  QByteArray utf8;
+  utf8.reserve(bytes.size() * 2);
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = static_cast<size_t>(bytes.size());
+  std::array<char, 16384> block;
+  // A null input flushes the state of a code page that shifts (ISO-2022-JP ...).
+  bool flushed = false;
+  while (!flushed) {
+    char* out = block.data();
+    size_t outLeft = block.size();
+    const bool flushing = inLeft == 0;
+    const size_t result = flushing ? iconv(converter, nullptr, nullptr, &out, &outLeft)
+                                   : iconv(converter, &in, &inLeft, &out, &outLeft);
+    utf8.append(block.data(), static_cast<qsizetype>(block.size() - outLeft));
+    if (result != static_cast<size_t>(-1)) {
+      flushed = flushing;
+    } else if (errno != E2BIG) {
+      // A byte the code page leaves undefined, or a sequence cut off at the end.
+      if (flushing) break;
+      utf8.append("\xEF\xBF\xBD");
+      ++in;
+      --inLeft;
+    }
+  }
+  iconv_close(converter);
+  return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+QString decodeText(const QByteArray& bytes) {
+  if (std::optional<QString> text = decodeUtf8(bytes)) return *text;
+  return decodeWindows1252(bytes);
+}
+
+QString decodeDetectedText(const QByteArray& bytes) {
+  for (const ByteOrderMark& mark : kByteOrderMarks) {
+    if (bytes.startsWith(mark.bytes)) {
+      QStringDecoder decoder(mark.encoding, QStringDecoder::Flag::Stateless);
+      return decoder(QByteArrayView(bytes).sliced(mark.bytes.size()));
+    }
+  }
+  if (std::optional<QString> text = decodeUtf8(bytes)) return *text;
+  // Films and pictures are full of NUL bytes, which no 8-bit text holds; the detector would
+  // only spend its time on them, and the reader refuses them all the same.
+  if (bytes.contains('\0')) return decodeWindows1252(bytes);
+  return decodeCodePage(bytes, detectedCodePage(bytes));
+}
+
+QString decodeCodePage(const QByteArray& bytes, const QByteArray& name) {
+  const QByteArray upper = name.toUpper();
+  if (upper.isEmpty() || upper == "ASCII" || upper == "ISO-8859-1" || upper == "WINDOWS-1252") {
+    return decodeWindows1252(bytes);
+  }
+  QStringDecoder named(name.constData(), QStringDecoder::Flag::Stateless);
+  if (named.isValid()) return named(bytes);
+  if (std::optional<QString> text = decodeWithIconv(bytes, name)) return *text;
+  return decodeWindows1252(bytes);
 }
 
 QByteArray encodeWindows1252(const QString& text, bool* lossless) {

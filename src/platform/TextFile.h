@@ -10,6 +10,19 @@ namespace kestrava {
 // Text files from outside come in either encoding the original program met: valid UTF-8
 // (a BOM is dropped) is read as UTF-8, anything else as Windows-1252.
 QString decodeText(const QByteArray& bytes);
+
+// Text made on another machine in that machine's own code page, which nothing in the file
+// names (subtitle files): a byte-order mark decides (UTF-8, UTF-16 LE/BE, UTF-32 LE/BE; the
+// mark is dropped); else valid UTF-8 is UTF-8; else the code page a charset detector (uchardet)
+// names, read with `decodeCodePage`. Bytes holding NUL are no 8-bit text and are read as
+// Windows-1252 unasked.
+QString decodeDetectedText(const QByteArray& bytes);
+
+// Bytes in the code page `name` ("WINDOWS-1251", "GB18030" ...): through Qt's converter when it
+// knows the name, else through iconv; Windows-1252 when neither knows it, and for "", "ASCII"
+// and "ISO-8859-1" (what Windows files so named hold). A byte the code page leaves undefined
+// becomes U+FFFD.
+QString decodeCodePage(const QByteArray& bytes, const QByteArray& name);
 QByteArray encodeWindows1252(const QString& text, bool* lossless = nullptr);
 
 // Splits at CR LF, LF or CR alike. A final line ending does not add an empty line.

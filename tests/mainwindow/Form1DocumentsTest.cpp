@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ namespace {
 const QByteArray kTwoCues =
     "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\n"
     "<i>World</i>\r\nagain\r\n";
+const QString kTimeLineForm = "A time line reads HH:MM:SS,mmm --> HH:MM:SS,mmm, such as 00:01:02,500 --> 00:01:04,000.";
 // Far wider than the canvas at 22 points.
 const QByteArray kWideCue = "1\n00:00:05,000 --> 00:00:06,000\n" + QByteArray(90, 'W') + "\n";
 
@@ -116,6 +118,27 @@ TEST_F(Form1Documents, LoadingASubtitleFileOpensTheAviOfItsName) {
   ProgramOptions.LoadAviAutoFolderText = folder.file("Videos");
   ASSERT_TRUE(f.LoadFileToList(other, false));
   EXPECT_EQ(AviFile, folder.file("Videos/other.avi"));
+
+  // The film's name is matched without regard to case, the one spelt exactly first, beside the
+  // file and in the chosen folder alike.
+  const QByteArray aviBytes = test::readBytes(folder.file("Films/film.avi"));
+  const struct {
+    const char* subtitles;
+    std::vector<const char*> films;
+    const char* opened;
+  } cases[] = {
+      {"Films/Upper.srt", {"Films/UPPER.AVI"}, "Films/UPPER.AVI"},
+      {"Films/Both.srt", {"Films/BOTH.avi", "Films/Both.avi", "Films/both.AVI"}, "Films/Both.avi"},
+      {"Subs/Third.srt", {"Videos/THIRD.Avi"}, "Videos/THIRD.Avi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subtitles);
+    for (const char* name : c.films) folder.write(name, aviBytes);
+    AviFile.clear();
+    ASSERT_TRUE(f.LoadFileToList(folder.write(c.subtitles, kTwoCues), false));
+    EXPECT_EQ(AviFile, folder.file(c.opened));
+  }
+
   AviFile.clear();
   ProgramOptions.LoadAviAuto = false;
   ASSERT_TRUE(f.LoadFileToList(film, false));
@@ -134,6 +157,30 @@ TEST_F(Form1Documents, DroppingTwoFilesLoadsTheFirst) {
   EXPECT_EQ(Subtitles.SrtFiles(0), a);
   EXPECT_EQ(f.tabCount(), 1);
   EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 2);
+}
+
+TEST_F(Form1Documents, ADroppedFilmOpensAsTheFilmAndOtherFilesAreRefused) {
+  test::AviFixture small;
+  small.seconds = 5;  // the preview shows the cues, 1 s to 4 s
+  small.audio = false;
+  QString error;
+  const QString film = folder.file("Films/Film.AVI");
+  ASSERT_TRUE(test::makeAvi(film, small, &error)) << error.toStdString();
+  const QString srt = folder.write("Films/Film.srt", kTwoCues);
+  // The same bytes under another name are no film and no subtitle file: refused with the reason.
+  const QString clip = folder.write("Films/clip.mkv", test::readBytes(film));
+  Form1& f = startQuiet();
+  drop({clip});
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, clip + "\r\nNot a subtitle file: it holds NUL bytes, so it is no text.");
+  EXPECT_EQ(Subtitles.SrtFiles(0), "");
+  EXPECT_EQ(AviFile, "");
+
+  drop({film});
+  EXPECT_EQ(AviFile, film);
+  EXPECT_EQ(Subtitles.SrtFiles(0), srt);  // opened as the open command opens a film
+  EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 2);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(Form1Documents, LoadSubManyTimesFillsTabsAndStopsAtTheLastFreeOne) {
@@ -234,7 +281,8 @@ TEST_F(Form1Documents, UnreadableTimeLineLeavesTheTabEmptyAndSaysWhere) {
   ASSERT_TRUE(f.LoadFileToList(good, false));
   EXPECT_FALSE(f.LoadFileToList(bad, false));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "cannot read " + bad + ", line 6");
+  EXPECT_EQ(dialogs.messages[0].text, bad + "\r\nNot a time line at line 6: \"00:00:03.000 --> 00:00:04,000\"\r\n" +
+                                          kTimeLineForm);
   EXPECT_EQ(Subtitles.SrtFiles(0), "");
   EXPECT_TRUE(Subtitles.tab(0).rows.empty());
   EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 0);
@@ -257,7 +305,79 @@ TEST_F(Form1Documents, FileTextAndNameShowAsWritten) {
   const QString bad = folder.write("<i>y.srt", "1\n1:00 --> 2:00\n");
   EXPECT_FALSE(f.LoadFileToList(bad, false));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "cannot read " + bad + ", line 2");
+  EXPECT_EQ(dialogs.messages[0].text, bad + "\r\nNot a time line at line 2: \"1:00 --> 2:00\"\r\n" + kTimeLineForm);
+}
+
+// Each refusal names the file and says what is wrong with it, and what a time line must look like
+// where that is the fault.
+TEST_F(Form1Documents, FilesThatAreNotSubtitlesAreRefusedWithTheirReason) {
+  using namespace Qt::Literals::StringLiterals;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"no milliseconds", "1\n00:01:39 --> 00:01:41\nHi\n", "Not a time line at line 2: \"00:01:39 --> 00:01:41\"\r\n" + kTimeLineForm},
+      {"a long line, quoted in part and without its control characters",
+       "1\r\n00:00:01.000 --> 00:00:02.000\t\x01{\\an8} and a long tail of text\r\nHi\r\n",
+       "Not a time line at line 2: \"00:00:01.000 --> 00:00:02.000{\\an8} and ...\"\r\n" + kTimeLineForm},
+      {"NUL bytes", "RIFF\x10\0\0\0AVI LIST\0\0\0\0hdrlavih"_ba,
+       "Not a subtitle file: it holds NUL bytes, so it is no text."},
+      {"text without a time line", "Dear Sir,\nthe film --> is late.\n",
+       "Not a subtitle file: none of its lines is a time line.\r\n" + kTimeLineForm},
+  };
+  Form1& f = startQuiet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.messages.clear();
+    const QString path = folder.write("refused.srt", c.bytes);
+    EXPECT_FALSE(f.LoadFileToList(path, false));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, path + "\r\n" + c.reason);
+    EXPECT_EQ(Subtitles.SrtFiles(0), "");
+    EXPECT_EQ(f.ListView1[0]->topLevelItemCount(), 0);
+  }
+
+  // Too large to be a subtitle file: refused before it is read (the file takes no room on disk).
+  dialogs.messages.clear();
+  const QString huge = folder.file("huge.srt");
+  {
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(257 * 1024 * 1024));
+  }
+  EXPECT_FALSE(f.LoadFileToList(huge, false));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, huge + "\r\nNot a subtitle file: it is larger than 256 MB.");
+
+  // A file no read succeeds on.
+  if (QFile::exists("/proc/self/mem")) {
+    dialogs.messages.clear();
+    const QString unreadable = folder.file("unreadable.srt");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
+    EXPECT_FALSE(f.LoadFileToList(unreadable, false));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, unreadable + "\r\nThe file can not be read.");
+  }
+}
+
+TEST_F(Form1Documents, RefusalsAreTranslated) {
+  folder.write("English.Kestrava.exe.xml",
+               "<Language><Form1_Module s13=\"Keine Zeitzeile in Zeile \" s14=\"Form: HH:MM:SS,mmm --&gt; HH:MM:SS,mmm\" "
+               "s15=\"NUL!\" s16=\"Keine Zeitzeile.\" s17=\"Zu gross.\"/></Language>");
+  const QString bad = folder.write("bad.srt", "1\n00:00:01.000 --> 00:00:02,000\nHi\n");
+  const QString none = folder.write("none.srt", "Hi\n");
+  const QString nul = folder.write("nul.srt", QByteArray("a\0b", 3));
+  Form1& f = startQuiet();
+  EXPECT_FALSE(f.LoadFileToList(bad, false));
+  EXPECT_FALSE(f.LoadFileToList(none, false));
+  EXPECT_FALSE(f.LoadFileToList(nul, false));
+  ASSERT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            bad + "\r\nKeine Zeitzeile in Zeile 2: \"00:00:01.000 --> 00:00:02,000\"\r\nForm: HH:MM:SS,mmm --> HH:MM:SS,mmm");
+  EXPECT_EQ(dialogs.messages[1].text, none + "\r\nKeine Zeitzeile.\r\nForm: HH:MM:SS,mmm --> HH:MM:SS,mmm");
+  EXPECT_EQ(dialogs.messages[2].text, nul + "\r\nNUL!");
 }
 
 TEST_F(Form1Documents, LineListsCountTagAndAlignTheSelectedRows) {

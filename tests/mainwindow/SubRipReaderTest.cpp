@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QStringEncoder>
 
 #include "mainwindow/SubRipReader.h"
 
 namespace kestrava {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 struct ExpectedRow {
   int number;
@@ -15,7 +18,7 @@ struct ExpectedRow {
 };
 
 void expectRows(const SubRipRead& read, const std::vector<ExpectedRow>& expected) {
-  EXPECT_FALSE(read.badLine.has_value());
+  EXPECT_EQ(read.fault, SubRipFault::None);
   ASSERT_EQ(read.rows.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -32,6 +35,17 @@ QByteArray joined(const QList<QByteArray>& lines, const QByteArray& end) {
   for (qsizetype i = 0; i < lines.size(); ++i) bytes += (i ? end : QByteArray()) + lines[i];
   return bytes;
 }
+
+// `text` in the encoding named, with its byte-order mark where the encoding has one.
+QByteArray encodedAs(const QString& text, const char* encoding) {
+  QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+  EXPECT_TRUE(encoder.isValid()) << encoding;
+  return encoder(text);
+}
+
+const QString kRussianCues = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nКогда я вернусь домой, мы поговорим.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nТы слышишь меня? Это очень важно.\r\n");
 
 const QList<QByteArray> kEightLines{"1", "00:00:01,000 --> 00:00:02,500", "Hello", "",
                                     "2", "00:00:03,000 --> 00:00:04,000", "<i>World</i>", "again"};
@@ -64,8 +78,15 @@ TEST(SubRipReader, FilesAndTheirRows) {
       {"an all-blank cue adds no row and leaves no gap",
        "1\n00:00:01,000 --> 00:00:02,000\n   \n\n2\n00:00:03,000 --> 00:00:04,000\nb\n",
        {{1, "00:00:03,000", "00:00:04,000", "b"}}},
-      {"no time line: one row of every non-blank line", "a\n\nb\n  \nc",
-       {{1, "00:00:00,000", "00:00:00,000", "a\r\nb\r\nc"}}},
+      {"text before the first time line is a row at zero",
+       "Title\n\nby\n1\n00:00:01,000 --> 00:00:02,000\na\n",
+       {{1, "00:00:00,000", "00:00:00,000", "Title\r\nby"}, {2, "00:00:01,000", "00:00:02,000", "a"}}},
+      {"dialogue holding an arrow is text",
+       "1\n00:00:01,000 --> 00:00:02,000\nGo --> there\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n",
+       {{1, "00:00:01,000", "00:00:02,000", "Go --> there"}, {2, "00:00:03,000", "00:00:04,000", "b"}}},
+      {"an arrow on a later line of a cue, and a bare arrow",
+       "1\n00:00:01,000 --> 00:00:02,000\nfirst\n--> and on\n\n2\n00:00:03,000 --> 00:00:04,000\n-->\n",
+       {{1, "00:00:01,000", "00:00:02,000", "first\r\n--> and on"}, {2, "00:00:03,000", "00:00:04,000", "-->"}}},
       {"a tab is no blank", "1\n00:00:01,000 --> 00:00:02,000\n\t\n",
        {{1, "00:00:01,000", "00:00:02,000", "\t"}}},
       {"position text after the hide time", "1\n00:00:01,000 --> 00:00:02,500 X1:100 X2:600\nx\n",
@@ -74,7 +95,14 @@ TEST(SubRipReader, FilesAndTheirRows) {
        {{1, "00:00:01,000", "00:00:02,000", "Grüße €"}}},
       {"Windows-1252", "1\r\n00:00:01,000 --> 00:00:02,000\r\nGr\xFC\xDF""e \x80\r\n",
        {{1, "00:00:01,000", "00:00:02,000", "Grüße €"}}},
+      // A Notepad "Unicode" file once became one row of garbage, read as Windows-1252.
+      {"UTF-16 LE with BOM", encodedAs(QString::fromUtf8(joined(kEightLines, "\r\n")), "UTF-16LE"), eight},
+      {"UTF-32 BE with BOM", encodedAs(QString::fromUtf8(joined(kEightLines, "\n")), "UTF-32BE"), eight},
+      {"Windows-1251", encodedAs(kRussianCues, "windows-1251"),
+       {{1, "00:00:01,000", "00:00:03,000", "Когда я вернусь домой, мы поговорим."},
+        {2, "00:00:04,000", "00:00:06,000", "Ты слышишь меня? Это очень важно."}}},
       {"empty file", "", {}},
+      {"only a byte-order mark", "\xFF\xFE", {}},
       {"only blank lines", "\r\n\r\n   \n\n", {}},
   };
   for (const Case& c : cases) {
@@ -83,24 +111,45 @@ TEST(SubRipReader, FilesAndTheirRows) {
   }
 }
 
-TEST(SubRipReader, UnreadableTimeLineGivesItsLineAndNoRows) {
+TEST(SubRipReader, FilesNotTakenSayWhyAndGiveNoRows) {
   struct Case {
     const char* name;
     QByteArray bytes;
-    int line;
+    SubRipFault fault;
+    int line;  // with BadTimeLine
   };
+  using enum SubRipFault;
   const Case cases[] = {
-      {"a period for the comma", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:01.000 --> 00:00:02,000\nb\n", 6},
-      {"hour 24", "1\r\n24:00:01,000 --> 24:00:02,000\r\na\r\n", 2},
-      {"no hide time", "1\n00:00:01,000 -->\na\n", 2},
-      {"a time in the text", "1\n00:00:01,000 --> 00:00:02,000\nsee --> there\n", 3},
-      {"minutes 60", "1\n00:60:01,000 --> 00:00:02,000\n", 2},
+      {"a period for the comma", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:01.000 --> 00:00:02,000\nb\n",
+       BadTimeLine, 6},
+      {"hour 24", "1\r\n24:00:01,000 --> 24:00:02,000\r\na\r\n", BadTimeLine, 2},
+      {"no hide time", "1\n00:00:01,000 -->\na\n", BadTimeLine, 2},
+      {"no milliseconds", "1\n00:01:39 --> 00:01:41\nb\n", BadTimeLine, 2},
+      {"minutes 60", "1\n00:60:01,000 --> 00:00:02,000\n", BadTimeLine, 2},
+      // An exponent once made a time of any size, and its text overflowed.
+      {"an exponent in the milliseconds", "1\n00:00:01,5e300 --> 00:00:02,000\n", BadTimeLine, 2},
+      {"an exponent in the hide time", "1\n00:00:01,000 --> 00:00:02,5e16\na\n", BadTimeLine, 2},
+      // Where a time line is due, a line with an arrow that is none is a fault, not text.
+      {"the first line of the file", "00:00:01.000 --> 00:00:02,000\na\n", BadTimeLine, 1},
+      {"after a blank line, without number lines",
+       "00:00:01,000 --> 00:00:02,000\na\n\n00:00:03;000 --> 00:00:04,000\nb\n", BadTimeLine, 4},
+      {"after a number line with no blank line before it",
+       "1\n00:00:01,000 --> 00:00:02,000\na\n 2 \n00:00:03 --> 00:00:04\nb\n", BadTimeLine, 5},
+      {"NUL bytes", "1\n00:00:01,000 --> 00:00:02,000\nab\0cd\n"_ba, NulCharacter, 0},
+      {"a film's first bytes", "RIFF\x10\0\0\0AVI LIST\0\0\0\0hdrlavih"_ba, NulCharacter, 0},
+      {"text and no time line", "a\n\nb\n  \nc", NoTimeLine, 0},
+      {"an arrow only where no time line is due", "Title\nGo --> there\n", NoTimeLine, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SubRipRead read = readSubRip(c.bytes);
+    EXPECT_EQ(read.fault, c.fault);
     EXPECT_EQ(read.badLine, c.line);
     EXPECT_TRUE(read.rows.empty());
+    if (c.fault == BadTimeLine) {
+      const QList<QByteArray> lines = QByteArray(c.bytes).replace("\r\n", "\n").split('\n');
+      EXPECT_EQ(read.badLineText, QString::fromUtf8(lines[c.line - 1]));
+    }
   }
 }
 
@@ -123,7 +172,10 @@ TEST(SubRipReader, TimeRuleAndTimeText) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(timeText(*value), c.text);
   }
-  for (const char* bad : {"00:00:01.000", "", "5,000", "1:2:3:4,0", "aa:00:01,0", "-1:00:00,0"}) {
+  for (const char* bad : {"00:00:01.000", "", "5,000", "1:2:3:4,0", "aa:00:01,0", "-1:00:00,0", "00:00:01,5e300",
+                          "00:00:01,5E3", "00:00:01,5e16", "00:00:01,-5", "00:00:01,+5", "00:00:01,1.5",
+                          "00:00:01,0x1", "00:00:01,500X1:100", "00:00:01,Ù¥", "100:00:01,000",
+                          "00:00:Ù¥,000"}) {
     EXPECT_FALSE(timeValue(QString::fromUtf8(bad)).has_value()) << bad;
   }
   EXPECT_EQ(timeText(3723.5), "01:02:03,500");

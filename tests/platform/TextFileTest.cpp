@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <iconv.h>
 
 #include "TestSupport.h"
 #include "platform/ProgramFolder.h"
@@ -18,6 +19,97 @@ TEST(DecodeText, InvalidUtf8IsWindows1252) {
   // 0xF6 is o-umlaut in Latin-1, 0x80 the euro sign, 0x93/0x94 curly quotes.
   EXPECT_EQ(decodeText("K\xF6ln \x80 \x93x\x94"),
             QString::fromUtf8("K\xC3\xB6ln \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"));
+}
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The bytes of `text` in code page `name`, made with iconv, which knows more code pages than Qt.
+QByteArray encoded(const QString& text, const char* name) {
+  const iconv_t converter = iconv_open(name, "UTF-8");
+  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << name;
+  if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+  QByteArray utf8 = text.toUtf8();
+  QByteArray out(utf8.size() * 4 + 16, '\0');
+  char* in = utf8.data();
+  size_t inLeft = static_cast<size_t>(utf8.size());
+  char* to = out.data();
+  size_t toLeft = static_cast<size_t>(out.size());
+  EXPECT_NE(iconv(converter, &in, &inLeft, &to, &toLeft), static_cast<size_t>(-1)) << name;
+  iconv_close(converter);
+  out.resize(out.size() - static_cast<qsizetype>(toLeft));
+  return out;
+}
+
+// Subtitle files of a few cues, as long as real ones are at the least, so that the detector
+// names their code page from what it reads.
+const QString kRussian = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nКогда я вернусь домой, мы поговорим.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nТы слышишь меня? Это очень важно.\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\nНет, я не знаю, где он сейчас.\r\n");
+const QString kCzech = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nKdyž se vrátím domů, promluvíme si.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nSlyšíš mě? Je to velmi důležité.\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\nNe, nevím, kde teď je. Řekni mu, ať přijde.\r\n");
+const QString kChinese = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\n我回家以后，我们再谈谈。\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\n你听见我说话了吗？这很重要。\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\n不，我不知道他现在在哪里。\r\n");
+const QString kFrench = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nQuand je rentrerai à la maison, nous parlerons.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nTu m'entends ? C'est très important, déjà réglé.\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\nNon, je ne sais pas où il est – « peut-être » à l'hôtel.\r\n");
+const QString kRomanian = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nCând mă întorc acasă, vom vorbi despre școală.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nMă auzi? Este foarte important pentru țară.\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\nNu, nu știu unde este acum. Spune-i să vină mâine.\r\n");
+// Beyond the 16-bit range: a surrogate pair in UTF-16.
+const QString kClapper = QString::fromUtf8(" \xF0\x9F\x8E\xAC");
+
+}  // namespace
+
+TEST(DecodeDetectedText, EveryEncodingSubtitleFilesComeIn) {
+  struct Case {
+    const char* name;
+    QByteArray mark;
+    const char* codePage;
+    QString text;
+  };
+  const Case cases[] = {
+      {"UTF-8", "", "UTF-8", kRussian + kClapper},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF", "UTF-8", kCzech},
+      {"UTF-16 LE with BOM", "\xFF\xFE", "UTF-16LE", kRussian + kClapper},
+      {"UTF-16 BE with BOM", "\xFE\xFF", "UTF-16BE", kCzech},
+      {"UTF-32 LE with BOM", "\xFF\xFE\0\0"_ba, "UTF-32LE", kChinese + kClapper},
+      {"UTF-32 BE with BOM", "\0\0\xFE\xFF"_ba, "UTF-32BE", kFrench},
+      {"Windows-1251 Cyrillic", "", "WINDOWS-1251", kRussian},
+      {"Windows-1250 Czech", "", "WINDOWS-1250", kCzech},
+      {"GB2312 Chinese", "", "GB2312", kChinese},
+      {"Windows-1252 with accents", "", "WINDOWS-1252", kFrench},
+      {"ISO-8859-16 Romanian, a code page only iconv knows", "", "ISO-8859-16", kRomanian},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decodeDetectedText(c.mark + encoded(c.text, c.codePage)), c.text);
+  }
+  EXPECT_EQ(decodeDetectedText(""), "");
+  EXPECT_EQ(decodeDetectedText("\xFF\xFE"), "");
+  // NUL bytes are no 8-bit text: Windows-1252, whatever a detector would guess.
+  EXPECT_EQ(decodeDetectedText("a\0\xE9\x80"_ba), QString::fromUtf8("a\0\xC3\xA9\xE2\x82\xAC", 7));
+}
+
+TEST(DecodeCodePage, QtThenIconvThenWindows1252) {
+  const QByteArray russian = encoded(kRussian, "WINDOWS-1251");
+  EXPECT_EQ(decodeCodePage(russian, "WINDOWS-1251"), kRussian);
+  EXPECT_EQ(decodeCodePage(encoded(kRomanian, "ISO-8859-16"), "ISO-8859-16"), kRomanian);
+  // A byte cut off at the end of a two-byte code page only iconv knows.
+  EXPECT_EQ(decodeCodePage("\xB0\xA1\xB0", "UHC"), QString::fromUtf8("\xEA\xB0\x80\xEF\xBF\xBD"));
+  // No name, an unknown one, and the names Windows files of Western code pages go under.
+  const QString windows1252 = QString::fromUtf8("K\xC3\xB6ln \xE2\x82\xAC");
+  for (const char* name : {"", "NO-SUCH-CODE-PAGE", "ASCII", "ISO-8859-1", "windows-1252"}) {
+    EXPECT_EQ(decodeCodePage("K\xF6ln \x80", name), windows1252) << name;
+  }
 }
 
 TEST(EncodeWindows1252, RoundTripsAndReportsLoss) {

@@ -21,6 +21,7 @@
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/RenderStrip.h"
+#include "platform/FolderEntries.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiService.h"
 #include "settings/Options.h"
@@ -37,12 +38,51 @@ bool fileExists(const QString& path) {
   return info.isFile() && !info.isHidden();
 }
 
-std::optional<QByteArray> readSubtitleFile(const QString& path) {
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// The whole file, or why it is not read (in the user's language).
+std::optional<QByteArray> readSubtitleFile(const QString& path, QString* refusal) {
   QFile file(path);
-  if (file.size() > kMaxSubtitleFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(kMaxSubtitleFileBytes + 1);
-  if (bytes.size() > kMaxSubtitleFileBytes || file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
+  bool tooLarge = file.size() > kMaxSubtitleFileBytes;
+  if (!tooLarge && file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes = file.read(kMaxSubtitleFileBytes + 1);
+    tooLarge = bytes.size() > kMaxSubtitleFileBytes;  // it may have grown since its size was had
+    if (!tooLarge && file.error() == QFileDevice::NoError) return bytes;
+  }
+  *refusal = GetModuleString(MessageOwner::Form1, tooLarge ? 17 : 18);
+  return std::nullopt;
+}
+
+// A line of the file as a message quotes it: its printable characters, at most 40 of them, so
+// a line of a binary file or a page-long line still gives a message that can be read.
+QString quotedLine(const QString& line) {
+  constexpr qsizetype kMost = 40;
+  QString shown;
+  qsizetype count = 0;
+  for (const char32_t c : line.toUcs4()) {
+    if (!QChar::isPrint(c)) continue;
+    if (count == kMost) return u'"' + shown + QStringLiteral("...\"");
+    shown += QString::fromUcs4(&c, 1);
+    ++count;
+  }
+  return u'"' + shown + u'"';
+}
+
+// Why the reader did not take a file, in the user's language; empty when it took it.
+QString refusalOf(const SubRipRead& read) {
+  const QString timeLineForm = GetModuleString(MessageOwner::Form1, 14);
+  switch (read.fault) {
+    case SubRipFault::None:
+      return {};
+    case SubRipFault::BadTimeLine:
+      return GetModuleString(MessageOwner::Form1, 13) + QString::number(read.badLine) + QStringLiteral(": ") +
+             quotedLine(read.badLineText) + kLineBreak + timeLineForm;
+    case SubRipFault::NulCharacter:
+      return GetModuleString(MessageOwner::Form1, 15);
+    case SubRipFault::NoTimeLine:
+      return GetModuleString(MessageOwner::Form1, 16) + kLineBreak + timeLineForm;
+  }
+  return {};
 }
 
 }  // namespace
@@ -62,20 +102,21 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
     showRows(Subtitles.CurIdx);
     EnableButtons(false);
   } else {
-    const std::optional<QByteArray> bytes = readSubtitleFile(FileName);
-    const SubRipRead read = bytes ? readSubRip(*bytes) : SubRipRead{{}, 0};
-    if (read.badLine) {
+    QString refusal;
+    const std::optional<QByteArray> bytes = readSubtitleFile(FileName, &refusal);
+    SubRipRead read;
+    if (bytes) {
+      read = readSubRip(*bytes);
+      refusal = refusalOf(read);
+    }
+    if (!refusal.isEmpty()) {
       // A file read half is never taken: the tab stays empty, so nothing of it is muxed.
       tab.SrtFile.clear();
       showRows(Subtitles.CurIdx);
       setWindowTitle(baseCaption());
       lblStatus2->setText(outsideCountText());
       lblStatus2_Change();
-      if (!Silent) {
-        QString text = QStringLiteral("cannot read ") + FileName;
-        if (*read.badLine > 0) text += QStringLiteral(", line ") + QString::number(*read.badLine);
-        msgBox(text, QLatin1String(kAppTitle));
-      }
+      if (!Silent) msgBox(FileName + kLineBreak + refusal, QLatin1String(kAppTitle));
       return false;
     }
     tab.rows = read.rows;
@@ -84,14 +125,16 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
   }
 
   if (AviFile.isEmpty() && ProgramOptions.LoadAviAuto) {
-    const QString baseName = RemoveExt(GetFileNameOnly(tab.SrtFile));
-    QString avi = joinPath(GetPathOnly(tab.SrtFile), baseName + QStringLiteral(".avi"));
-    if (fileExists(avi)) OpenAnAviFile(avi, true, false);
+    // Films come from Windows folders, where "Film.AVI" is the film of "Film.srt". Hidden files
+    // are not found.
+    const QString aviName = RemoveExt(GetFileNameOnly(tab.SrtFile)) + QStringLiteral(".avi");
+    QString avi = findEntryIgnoringCase(GetPathOnly(tab.SrtFile), aviName, QDir::Files);
+    if (!avi.isEmpty()) OpenAnAviFile(avi, true, false);
     const QString folder = ProgramOptions.LoadAviAutoFolderText;
     if (AviFile.isEmpty() && ProgramOptions.LoadAviAutoFolder && QFileInfo(folder).isDir() &&
         !trimSpaces(folder).isEmpty()) {
-      avi = joinPath(folder, baseName + QStringLiteral(".avi"));
-      if (fileExists(avi)) OpenAnAviFile(avi, true, false);
+      avi = findEntryIgnoringCase(folder, aviName, QDir::Files);
+      if (!avi.isEmpty()) OpenAnAviFile(avi, true, false);
     }
   }
   EnableEditMenu(false);
@@ -152,6 +195,12 @@ void Form1::mnuOpenSrt_Click() {
 
 void Form1::Form_OLEDragDrop(const QStringList& files) {
   if (files.isEmpty() || !fileExists(files.first())) return;
+  // A film dropped onto the window is meant to be opened, never read as subtitles.
+  if (isAviPath(files.first())) {
+    QString film = files.first();
+    OpenAnAviFile(film, false, false);
+    return;
+  }
   openSubtitleFile(files.first());
 }
 
