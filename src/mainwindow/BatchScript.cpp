@@ -28,7 +28,7 @@ BatchScriptRead readBatchScript(const QString& path) {
   if (!read.bytes) {
     return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, read.problem)};
   }
-  return {splitLines(decodeText(*read.bytes)), QString()};
+  return {splitLines(decodeDetectedText(*read.bytes)), QString()};
 }
 
 BatchScriptText batchScriptText(const QStringList& lines) {
