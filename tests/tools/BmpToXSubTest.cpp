@@ -99,19 +99,12 @@ TEST(BmpToXSub, PacksEveryEntryAsItsBitmapAtItsPlaceAndTimes) {
 // holds each picture as its own, in show-time order, whatever order they were listed in.
 TEST(BmpToXSub, HundredsOfPicturesKeepTheirOwnPixelsAndTheShowOrder) {
   TempProgramFolder dir;
-  auto at = [](int ms) {
-    return QString("%1:%2:%3.%4")
-        .arg(ms / 3600000, 2, 10, QChar('0'))
-        .arg(ms / 60000 % 60, 2, 10, QChar('0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar('0'))
-        .arg(ms % 1000, 3, 10, QChar('0'));
-  };
   std::vector<TestSubtitle> subs;
   constexpr int kCount = 300;
   for (int i = 0; i < kCount; ++i) {
     // Every third listed from the end of the film, so the listing is far from the show order.
     const int slot = i % 3 == 0 ? kCount - 1 - i : i;
-    subs.push_back(makeSubtitle(0, i + 1, 20 + i % 37 * 4, 26 + i % 5 * 2, at(slot * 2000), at(slot * 2000 + 1500),
+    subs.push_back(makeSubtitle(0, i + 1, 20 + i % 37 * 4, 26 + i % 5 * 2, fromMs(slot * 2000), fromMs(slot * 2000 + 1500),
                                 100 + i % 50 * 2, 300 + i % 40 * 4, i + 1));
   }
   const Packed p = pack(dir.file("tmp"), bmpToXSubLinker("PAL", kColours, subs), subs);

@@ -30,10 +30,11 @@ struct Scene {
   int width, height;
   QString rate;
 
-  explicit Scene(int w = 720, int h = 576, QString r = "25", QStringList extra = {})
+  explicit Scene(int w = 720, int h = 576, QString r = "25", QStringList extra = {}, double seconds = 3)
       : width(w), height(h), rate(std::move(r)) {
     QDir().mkpath(tmp);
     AviFixture fx;
+    fx.seconds = seconds;
     fx.width = w;
     fx.height = h;
     fx.rate = rate;
@@ -315,6 +316,59 @@ TEST(DivXMux, ADivxGivenBackAsInputKeepsItsSubtitles) {
   EXPECT_EQ(handlers[2], "divx");
   EXPECT_EQ(handlers[3], "divx");
   EXPECT_EQ(titleOf(probeStreams(again), 3), "Subtitle - de;03");
+}
+
+// libavformat stamps the chunks of an AVI's XSUB stream by counting them, in the time base its
+// stream header gives, and libavcodec's XSUB decoder counts a picture's start from that stamp
+// read as microseconds; players built on FFmpeg show the picture at the stamp plus that start.
+// A film of many lines shows each of them at its own time only when the stream header's time
+// base is a microsecond, whether the stream is new or copied from a film made before.
+TEST(DivXMux, PlayersBuiltOnFFmpegShowEveryPictureAtItsTime) {
+  Scene s(320, 240, "25", {}, 28);
+  ASSERT_FALSE(s.avi.isEmpty());
+  std::vector<TestSubtitle> subs;
+  for (int i = 0; i < 120; ++i) {
+    const std::int64_t show = 300 + i * 225;
+    subs.push_back(makeSubtitle(0, i + 1, 40 + i % 3 * 20, 26, fromMs(show), fromMs(show + 200), 300, 500, i + 1));
+  }
+  writeBitmaps(s.tmp, subs, kBmpColours);
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), bmpToXSubLinker("PAL", kColours, subs));
+  writeFile(QDir(s.tmp).filePath("linkerfile1.txt"), divxMuxLinker(kColours, subs));
+  const QString packed = s.dir.file("My Films/packed.divx"), direct = s.dir.file("My Films/direct.divx");
+  const ProcessResult made = s.runBatch(
+      {"bmptoxsub.exe linkerfile0.txt aXsub0.xsub",
+       QString("divxmux.exe -v (Video) \"%1\" -s (Subtitle - en;02) aXsub0.xsub -o \"%2\"").arg(s.avi, packed),
+       QString("divxmux.exe -v (Video) \"%1\" -s (Subtitle - en;02) linkerfile1.txt -o \"%2\"").arg(s.avi, direct)});
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  // A film made before the header was mended: its subtitle header says 0 and 0, as
+  // libavformat writes it, and players show its pictures later and later.
+  const QString older = s.dir.file("My Films/older.divx");
+  ASSERT_TRUE(QFile::copy(packed, older));
+  patchStreamRate(older, 1, 0, 0);
+  const std::vector<std::int64_t> late = playerShowTimesUs(older, 1);
+  ASSERT_EQ(late.size(), subs.size());
+  EXPECT_GT(late.back() - toMs(subs.back().show) * 1000, 1000000) << "the fault this guards against";
+
+  const QString copied = s.dir.file("My Films/copied.divx"), fromOlder = s.dir.file("My Films/from older.divx");
+  for (const auto& [from, to] : {std::pair{packed, copied}, std::pair{older, fromOlder}}) {
+    const ProcessResult r =
+        runProgram(toolPath("DivXMux.exe"), {"-v", "(Video)", from, "-s", "#1", "(Subtitle - en;02)", from, "-o", to});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  }
+  constexpr std::int64_t kFrameUs = 40000;
+  for (const QString& film : {packed, direct, copied, fromOlder}) {
+    SCOPED_TRACE(QFileInfo(film).fileName().toStdString());
+    const QList<StreamFrame> headers = streamFrames(film);
+    ASSERT_EQ(headers.size(), 2);
+    EXPECT_EQ(headers[1].scale, 1u);
+    EXPECT_EQ(headers[1].rate, 1000000u);
+    const std::vector<std::int64_t> shown = playerShowTimesUs(film, 1);
+    ASSERT_EQ(shown.size(), subs.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_LT(std::abs(shown[i] - toMs(subs[i].show) * 1000), kFrameUs)
+          << subs[i].bitmap.toStdString() << " is shown at " << shown[i] << " us";
+    }
+  }
 }
 
 // A VobSub pair made from the first subtitle stream of a ".divx" by ffmpeg's DVD subtitle
@@ -606,7 +660,7 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
       {"audio whose time stamps repeat in the output", "DivXMux.exe",
        [](const CaseFolder& f) {
          f.write("odd.avi", readBytes(f.file("../the movie.avi")));
-         patchStreamRate(f.file("odd.avi"), "auds", 1, 8000);
+         patchStreamRate(f.file("odd.avi"), 1, 1, 8000);
        },
        {"-v", "(Video)", "odd.avi", "-a", "#1", "(Audio)", "odd.avi", "-o", "out.divx"}, 1,
        {"odd.avi (argument 4): the audio stream's time stamps"}, "out.divx", true},

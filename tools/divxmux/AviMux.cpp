@@ -18,6 +18,9 @@ namespace kestrava::tools {
 namespace {
 
 constexpr AVRational kMillis{1, 1000};
+// The time base an XSUB stream's header gets (see AviHeaderPatch.h); its packets are stamped in
+// it, so that what the muxer counts in is what the file says.
+constexpr AVRational kXsubTimeBase{int(kXsubScale), int(kXsubRate)};
 // libavformat's limit of streams in one input (its "max_streams" default).
 constexpr int kMaxInputStreams = 1000;
 
@@ -193,9 +196,9 @@ AVStream* Muxer::newXsubStream(const MuxSource& s, const AVCodecParameters* from
     par->height = canvasHeight;
   }
   par->bits_per_coded_sample = 4;
-  ost->time_base = kMillis;
+  ost->time_base = kXsubTimeBase;
   if (!s.name.isEmpty()) av_dict_set(&ost->metadata, "title", s.name.toUtf8().constData(), 0);
-  inTimeBase_.push_back(kMillis);
+  inTimeBase_.push_back(kXsubTimeBase);
   streamWhere_.push_back(sourceWhere(s));
   lastDts_.push_back(AV_NOPTS_VALUE);
   subtitleStreams_.push_back(ost->index);
@@ -467,7 +470,7 @@ void Muxer::run() {
   if (const int err = avio_closep(&out_->pb); err < 0) {
     throw ToolError(cmd_.output, "cannot write the output (" + avError(err) + ")");
   }
-  setSubtitleHandlers(output.tempPath(), subtitleStreams_, cmd_.output);
+  setSubtitleStreamHeaders(output.tempPath(), subtitleStreams_, cmd_.output);
   output.commit();
 }
 
