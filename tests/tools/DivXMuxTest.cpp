@@ -197,6 +197,25 @@ TEST(DivXMux, BmpToXSubMethodGivesTheStreamsSubtitlesAndUntouchedVideoAndAudio) 
   EXPECT_LE(std::int64_t(st.st_blocks) * 512, std::int64_t(st.st_size) + 64 * 1024);
 }
 
+// The muxer reads what bmptoxsub.exe made: when the packing fails, the batch ends there with
+// its reason as the last word, instead of the muxer's "cannot read the XSUB stream" after it.
+TEST(DivXMux, AFailedPackingEndsTheBatchWithItsOwnReason) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  const std::vector<TestSubtitle> subs = tabSubtitles(0);
+  writeBitmaps(s.tmp, subs, kBmpColours);
+  writeFile(QDir(s.tmp).filePath(subs[1].bitmap), "not a bitmap");
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), bmpToXSubLinker("PAL", kColours, subs));
+  const ProcessResult r = s.runBatch({"bmptoxsub.exe linkerfile0.txt aXsub0.xsub",
+                                      QString("divxmux.exe -v (Video) \"%1\" -s (Subtitle - en;02) aXsub0.xsub -o \"%2\"")
+                                          .arg(s.avi, s.output())});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(QString::fromUtf8(r.err).trimmed(), "bmptoxsub.exe: bmp00002.bmp (linkerfile0.txt:16): not a BMP file");
+  EXPECT_FALSE(r.out.contains("divxmux.exe")) << "the muxer's line is not run: " << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(">pause")) << r.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(s.output()));
+}
+
 TEST(DivXMux, DivXMuxOnlyLinkerFileAtNtscFilmRateReplacesAnOldOutput) {
   Scene s(640, 480, "30000/1001");
   ASSERT_FALSE(s.avi.isEmpty());
