@@ -270,8 +270,10 @@ TEST(DivXMux, SubtitlesKeepTheProgramsCanvasWhateverTheFilmsSize) {
     ASSERT_FALSE(s.avi.isEmpty());
     // One line at the bottom as the program places it (y = lines - 41), one centred higher up.
     const int bottom = r.canvasH - 41;
+    // And one that ends exactly at the canvas's right edge, which is on the canvas.
     std::vector<TestSubtitle> subs{makeSubtitle(0, 1, 100, 52, "00:00:00.500", "00:00:01.500", 270, bottom, 51),
-                                   makeSubtitle(0, 2, 300, 52, "00:00:01.600", "00:00:02.500", (r.canvasW - 300) / 2, 300, 52)};
+                                   makeSubtitle(0, 2, 300, 52, "00:00:01.600", "00:00:02.500", (r.canvasW - 300) / 2, 300, 52),
+                                   makeSubtitle(0, 3, 100, 26, "00:00:02.600", "00:00:02.900", r.canvasW - 100, 100, 53)};
     writeBitmaps(s.tmp, subs, kBmpColours);
     writeFile(QDir(s.tmp).filePath(subs[1].bitmap),
               makeBmp4(300, 52, subs[1].pixels, subtitlePalette(0x0000FF, 0xFFFFFF, 0x000000, fontColoured[3])));
@@ -599,6 +601,26 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
          const ReadFile out = readWithLibav(f.file("out.divx"));
          ASSERT_EQ(out.types.size(), 3u);
          EXPECT_EQ(std::count_if(out.packets.begin(), out.packets.end(), [](const FilePacket& p) { return p.stream == 2; }), 1);
+       }},
+      {"linker file box: its corners are inclusive", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         f.write("ink.bmp", makeBmp4(4, 2, std::vector<std::uint8_t>(8, 1), kBmpColours));
+         f.write("linkerfile1.txt", "0 = (0, 0, 0)\r\n1 = (255, 255, 255)\r\n2 = (0, 0, 0)\r\n3 = (70, 70, 70)\r\n\r\n"
+                                    "SUBPALETTE (0 1 2 3)\r\n00:00:01.000 00:00:02.000 ink.bmp (010 020 013 021)\r\n");
+       },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 0, {}, "out.divx", true, {},
+       [](const CaseFolder& f) {
+         const ReadFile out = readWithLibav(f.file("out.divx"));
+         std::vector<DecodedXsub> got;
+         for (const FilePacket& p : out.packets) {
+           if (p.stream == 2) got.push_back(decodeXsub(p.data).value_or(DecodedXsub{}));
+         }
+         ASSERT_EQ(got.size(), 1u);
+         EXPECT_EQ(got[0].x, 10);
+         EXPECT_EQ(got[0].y, 20);
+         ASSERT_EQ(got[0].width, 4);
+         ASSERT_EQ(got[0].height, 2);
+         EXPECT_EQ(got[0].pixels, std::vector<std::uint8_t>(8, 1)) << "ink in column 13 and row 21";
        }},
       {"linker file bitmap outside its folder", "DivXMux.exe",
        [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:01.000 00:00:02.000 /etc/passwd (100 500 139 525)"); },
