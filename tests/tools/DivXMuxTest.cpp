@@ -698,6 +698,22 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
       {"AVI cut right after its headers", "DivXMux.exe",
        [](const CaseFolder& f) { f.write("cut.avi", cutAfterHeaders(readBytes(f.file("../the movie.avi")))); },
        {"-v", "(Video)", "cut.avi", "-o", "out.divx"}, 1, {"cut.avi (argument 1): the video stream has no frame"}, "out.divx", true},
+      {"AVI cut inside its index: the reader gives one frame of 75", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("cut.avi", cutInsideIndex(readBytes(f.file("../the movie.avi")))); },
+       {"-v", "(Video)", "cut.avi", "-a", "#1", "(Audio)", "cut.avi", "-o", "out.divx"}, 1,
+       {"cut.avi (argument 1): the video stream's header counts ", " frames, but only 1 of them could be read"}, "out.divx",
+       true},
+      {"AVI of a capture that dropped two frames in three: the empty chunks count", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         AviFixture drops;
+         drops.width = 320;
+         drops.height = 240;
+         drops.extraArgs = {"-vf", "select='not(mod(n\\,3))'", "-fps_mode", "passthrough"};
+         QString error;
+         ASSERT_TRUE(makeAvi(f.file("drops.avi"), drops, &error)) << error.toStdString();
+       },
+       {"-v", "(Video)", "drops.avi", "-o", "out.divx"}, 0, {}, "out.divx", true, {},
+       [](const CaseFolder& f) { EXPECT_EQ(frameMd5(f.file("out.divx"), {"0:v"}), frameMd5(f.file("drops.avi"), {"0:v"})); }},
       {"audio whose time stamps repeat in the output", "DivXMux.exe",
        [](const CaseFolder& f) {
          f.write("odd.avi", readBytes(f.file("../the movie.avi")));

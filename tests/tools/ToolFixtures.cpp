@@ -507,6 +507,12 @@ QByteArray cutAfterHeaders(const QByteArray& avi) {
   return avi.left(movi + 4);
 }
 
+QByteArray cutInsideIndex(const QByteArray& avi) {
+  const qsizetype index = avi.lastIndexOf("idx1");
+  EXPECT_GT(index, 0);
+  return avi.left(index + 8 + 2 * 16 + 7);
+}
+
 QString toolPath(const QString& name) { return QDir(binDir()).filePath(name); }
 
 QString argDumpPath() { return QDir(QCoreApplication::applicationDirPath()).filePath("kestrava_argdump"); }

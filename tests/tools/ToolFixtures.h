@@ -135,6 +135,9 @@ std::vector<std::int64_t> playerShowTimesUs(const QString& path, int stream);
 QByteArray aviWithStreams(int streams);
 // The AVI cut right after its header list and the start of its "movi" list.
 QByteArray cutAfterHeaders(const QByteArray& avi);
+// The AVI cut inside its index ("idx1"), in its third entry: libavformat's reader then gives
+// the film's first frame and an end.
+QByteArray cutInsideIndex(const QByteArray& avi);
 
 // Paths of our tools in the build's bin folder, and of the test stand-in program.
 QString toolPath(const QString& name);
