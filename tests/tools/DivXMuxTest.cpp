@@ -560,6 +560,8 @@ TEST(DivXMux, AudioFromAnotherAviIsCopiedBesideTheVideo) {
 }
 
 TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
+  // A film of 240 characters: ".<name>.XXXXXX.part" would pass the 255 bytes a file name holds.
+  static const QByteArray longOutput = QByteArray(240, 'n') + ".divx";
   auto mux = [](QStringList more) {
     QStringList a{"-v", "(Video)", "{avi}", "-a", "#1", "(Audio 1)", "{avi}"};
     return a + more + QStringList{"-o", "out.divx"};
@@ -724,6 +726,8 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
       {"AVI with 1001 streams", "DivXMux.exe", [](const CaseFolder& f) { f.write("many.avi", aviWithStreams(1001)); },
        {"-v", "(Video)", "many.avi", "-o", "out.divx"}, 1,
        {"many.avi (argument 1): the AVI file has 1001 streams; at most 1000 can be read"}, "out.divx", true},
+      {"an output name too long for the usual temporary name: a shorter one is taken", "DivXMux.exe", nullptr,
+       {"-v", "(Video)", "{avi}", "-o", QString::fromLatin1(longOutput)}, 0, {}, longOutput.constData(), true},
       {"no output", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}"}, 2, {"no output"}, "out.divx", false},
       {"no video", "DivXMux.exe", nullptr, {"-a", "#1", "()", "{avi}", "-o", "out.divx"}, 2, {"no video stream"}, "out.divx", false},
       {"output is an input", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}", "-o", "{avi}"}, 2,
