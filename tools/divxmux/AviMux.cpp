@@ -329,8 +329,8 @@ bool Muxer::readNext(Input& in) {
 
 // A reader that loses its way in a damaged file gives a part of the film and then an end, as
 // if the film were over: an AVI cut inside its index gave 1 of its 75 frames. The stream
-// header's length (dwLength, which libavformat writes over every part of an OpenDML film)
-// says how many frames there are. The reader skips empty chunks (frames a capture dropped),
+// header's length (dwLength, which in an OpenDML film counts the frames of every part) says
+// how many frames there are. The reader skips empty chunks (frames a capture dropped),
 // so what was read is counted up to the last frame's time stamp, which counts those too; a
 // sound film then reaches its length exactly, save for dropped frames at its very end. A film
 // that falls short by a tenth or more has lost a part of itself, not a frame or two that a
