@@ -11,6 +11,7 @@
 
 #include "authoring/TempFolder.h"
 #include "common/PathHelpers.h"
+#include "platform/PendingOutputName.h"
 #include "platform/TextFile.h"
 
 namespace kestrava {
@@ -223,6 +224,8 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
   const FileStamp after = stampOf(output_);
   const bool made = after.exists && !(after == before);
+  // A tool killed outright could not remove its temporary output, as big as the film.
+  if (!made) removePendingOutputs(output_);
   if (!Quiet) {
     if (made) {
       ui_.message(kMsgFinished, kTextFinished, MsgButtons::Ok);

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QTemporaryFile>
 
 #include "TestSupport.h"
 #include "ToolFixtures.h"
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
+#include "platform/PendingOutputName.h"
 
 using namespace kestrava;
 using test::TempProgramFolder;
@@ -258,4 +260,39 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   EXPECT_FALSE(DivXRoad(s.snapshot, second).MakeFinalDivX(false));
   EXPECT_EQ(second.problems.size(), 1);
   ::kill(pid_t(DivXRoad::detachedRunPid()), SIGTERM);
+}
+
+// A muxer that is killed outright (SIGKILL) cannot remove its temporary output, a hidden file
+// the size of the film beside it; after the failed run the road removes it, also the shorter
+// temporary name of a film whose name is too long for the usual one.
+TEST(DivXRoad, WhatAKilledMuxerLeftBesideTheFilmIsRemoved) {
+  for (const QString& film : {QString("film"), QString(240, 'n')}) {
+    SCOPED_TRACE(film.size());
+    RoadSetup s;
+    const QString avi = s.films.file("My Films/" + film + ".avi");
+    if (avi != s.avi) {
+      ASSERT_TRUE(QFile::copy(s.avi, avi));
+    }
+    s.snapshot.aviFile = avi;
+    const QString output = s.films.file("My Films/" + film + ".divx");
+    QString leftover;
+    {
+      QTemporaryFile pending(pendingOutputTemplate(output));
+      ASSERT_TRUE(pending.open());
+      leftover = pending.fileName();
+    }
+    // A muxer that starts its output and is killed.
+    const QString muxer = s.program.file("DivXMux.exe");
+    QFile::remove(muxer);
+    s.program.write("DivXMux.exe", QString("#!/bin/sh\nprintf 'part of a film' > '%1'\nkill -9 $$\n").arg(leftover).toUtf8());
+    QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString neighbour = s.films.write("My Films/.other.divx.AbCdEf.part", "another film's");
+    RecordingUi ui;
+    DivXRoad road(s.snapshot, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+    EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_TRUE(QFileInfo::exists(neighbour)) << "what was left for another output stays";
+  }
 }

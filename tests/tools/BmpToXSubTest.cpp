@@ -99,19 +99,12 @@ TEST(BmpToXSub, PacksEveryEntryAsItsBitmapAtItsPlaceAndTimes) {
 // holds each picture as its own, in show-time order, whatever order they were listed in.
 TEST(BmpToXSub, HundredsOfPicturesKeepTheirOwnPixelsAndTheShowOrder) {
   TempProgramFolder dir;
-  auto at = [](int ms) {
-    return QString("%1:%2:%3.%4")
-        .arg(ms / 3600000, 2, 10, QChar('0'))
-        .arg(ms / 60000 % 60, 2, 10, QChar('0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar('0'))
-        .arg(ms % 1000, 3, 10, QChar('0'));
-  };
   std::vector<TestSubtitle> subs;
   constexpr int kCount = 300;
   for (int i = 0; i < kCount; ++i) {
     // Every third listed from the end of the film, so the listing is far from the show order.
     const int slot = i % 3 == 0 ? kCount - 1 - i : i;
-    subs.push_back(makeSubtitle(0, i + 1, 20 + i % 37 * 4, 26 + i % 5 * 2, at(slot * 2000), at(slot * 2000 + 1500),
+    subs.push_back(makeSubtitle(0, i + 1, 20 + i % 37 * 4, 26 + i % 5 * 2, fromMs(slot * 2000), fromMs(slot * 2000 + 1500),
                                 100 + i % 50 * 2, 300 + i % 40 * 4, i + 1));
   }
   const Packed p = pack(dir.file("tmp"), bmpToXSubLinker("PAL", kColours, subs), subs);
@@ -171,6 +164,7 @@ TEST(BmpToXSub, FrameAndPalMode1DecideThePlace) {
       {"PAL, PALMODE1, bottom: moved up into the NTSC band", "PAL", true, 535, 52, 476, 52, 576},
       {"PAL, PALMODE1, top: moved down to line 48", "PAL", true, 10, 52, 48, 52, 576},
       {"PAL, PALMODE1, already inside the band: kept", "PAL", true, 300, 52, 300, 52, 576},
+      {"PAL, PALMODE1, top inside the band, bottom below it: moved up", "PAL", true, 500, 60, 468, 60, 576},
       {"NTSC: cut at line 480", "NTSC", false, 450, 52, 450, 30, 480},
       {"NTSC, PALMODE1: nothing to move", "NTSC", true, 450, 52, 450, 30, 480},
   };
@@ -236,6 +230,14 @@ TEST(BmpToXSub, BadInputIsReportedAndLeavesNoOutput) {
          const XsubFile x = readXsubFile(f.file("aXsub0.xsub"));
          ASSERT_EQ(x.packets.size(), 1u);
          EXPECT_EQ(x.packets[0].left(27), QByteArray("[00:00:02.000-00:00:03.000]"));
+       }},
+      {"an entry hidden as it is shown is kept", "bmptoxsub.exe",
+       [](const CaseFolder& f) { f.replaceLine("linkerfile0.txt", 15, "bmp00001.bmp 00:00:01.000 00:00:01.000 040 026 100 500"); },
+       args, 0, {}, "aXsub0.xsub", true, {},
+       [](const CaseFolder& f) {
+         const XsubFile x = readXsubFile(f.file("aXsub0.xsub"));
+         ASSERT_EQ(x.packets.size(), 2u);
+         EXPECT_EQ(x.packets[0].left(27), QByteArray("[00:00:01.000-00:00:01.000]"));
        }},
       {"every entry reversed gives no subtitle", "bmptoxsub.exe",
        [](const CaseFolder& f) {

@@ -30,10 +30,11 @@ struct Scene {
   int width, height;
   QString rate;
 
-  explicit Scene(int w = 720, int h = 576, QString r = "25", QStringList extra = {})
+  explicit Scene(int w = 720, int h = 576, QString r = "25", QStringList extra = {}, double seconds = 3)
       : width(w), height(h), rate(std::move(r)) {
     QDir().mkpath(tmp);
     AviFixture fx;
+    fx.seconds = seconds;
     fx.width = w;
     fx.height = h;
     fx.rate = rate;
@@ -196,6 +197,25 @@ TEST(DivXMux, BmpToXSubMethodGivesTheStreamsSubtitlesAndUntouchedVideoAndAudio) 
   EXPECT_LE(std::int64_t(st.st_blocks) * 512, std::int64_t(st.st_size) + 64 * 1024);
 }
 
+// The muxer reads what bmptoxsub.exe made: when the packing fails, the batch ends there with
+// its reason as the last word, instead of the muxer's "cannot read the XSUB stream" after it.
+TEST(DivXMux, AFailedPackingEndsTheBatchWithItsOwnReason) {
+  Scene s;
+  ASSERT_FALSE(s.avi.isEmpty());
+  const std::vector<TestSubtitle> subs = tabSubtitles(0);
+  writeBitmaps(s.tmp, subs, kBmpColours);
+  writeFile(QDir(s.tmp).filePath(subs[1].bitmap), "not a bitmap");
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), bmpToXSubLinker("PAL", kColours, subs));
+  const ProcessResult r = s.runBatch({"bmptoxsub.exe linkerfile0.txt aXsub0.xsub",
+                                      QString("divxmux.exe -v (Video) \"%1\" -s (Subtitle - en;02) aXsub0.xsub -o \"%2\"")
+                                          .arg(s.avi, s.output())});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(QString::fromUtf8(r.err).trimmed(), "bmptoxsub.exe: bmp00002.bmp (linkerfile0.txt:16): not a BMP file");
+  EXPECT_FALSE(r.out.contains("divxmux.exe")) << "the muxer's line is not run: " << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(">pause")) << r.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(s.output()));
+}
+
 TEST(DivXMux, DivXMuxOnlyLinkerFileAtNtscFilmRateReplacesAnOldOutput) {
   Scene s(640, 480, "30000/1001");
   ASSERT_FALSE(s.avi.isEmpty());
@@ -250,8 +270,10 @@ TEST(DivXMux, SubtitlesKeepTheProgramsCanvasWhateverTheFilmsSize) {
     ASSERT_FALSE(s.avi.isEmpty());
     // One line at the bottom as the program places it (y = lines - 41), one centred higher up.
     const int bottom = r.canvasH - 41;
+    // And one that ends exactly at the canvas's right edge, which is on the canvas.
     std::vector<TestSubtitle> subs{makeSubtitle(0, 1, 100, 52, "00:00:00.500", "00:00:01.500", 270, bottom, 51),
-                                   makeSubtitle(0, 2, 300, 52, "00:00:01.600", "00:00:02.500", (r.canvasW - 300) / 2, 300, 52)};
+                                   makeSubtitle(0, 2, 300, 52, "00:00:01.600", "00:00:02.500", (r.canvasW - 300) / 2, 300, 52),
+                                   makeSubtitle(0, 3, 100, 26, "00:00:02.600", "00:00:02.900", r.canvasW - 100, 100, 53)};
     writeBitmaps(s.tmp, subs, kBmpColours);
     writeFile(QDir(s.tmp).filePath(subs[1].bitmap),
               makeBmp4(300, 52, subs[1].pixels, subtitlePalette(0x0000FF, 0xFFFFFF, 0x000000, fontColoured[3])));
@@ -315,6 +337,59 @@ TEST(DivXMux, ADivxGivenBackAsInputKeepsItsSubtitles) {
   EXPECT_EQ(handlers[2], "divx");
   EXPECT_EQ(handlers[3], "divx");
   EXPECT_EQ(titleOf(probeStreams(again), 3), "Subtitle - de;03");
+}
+
+// libavformat stamps the chunks of an AVI's XSUB stream by counting them, in the time base its
+// stream header gives, and libavcodec's XSUB decoder counts a picture's start from that stamp
+// read as microseconds; players built on FFmpeg show the picture at the stamp plus that start.
+// A film of many lines shows each of them at its own time only when the stream header's time
+// base is a microsecond, whether the stream is new or copied from a film made before.
+TEST(DivXMux, PlayersBuiltOnFFmpegShowEveryPictureAtItsTime) {
+  Scene s(320, 240, "25", {}, 28);
+  ASSERT_FALSE(s.avi.isEmpty());
+  std::vector<TestSubtitle> subs;
+  for (int i = 0; i < 120; ++i) {
+    const std::int64_t show = 300 + i * 225;
+    subs.push_back(makeSubtitle(0, i + 1, 40 + i % 3 * 20, 26, fromMs(show), fromMs(show + 200), 300, 500, i + 1));
+  }
+  writeBitmaps(s.tmp, subs, kBmpColours);
+  writeFile(QDir(s.tmp).filePath("linkerfile0.txt"), bmpToXSubLinker("PAL", kColours, subs));
+  writeFile(QDir(s.tmp).filePath("linkerfile1.txt"), divxMuxLinker(kColours, subs));
+  const QString packed = s.dir.file("My Films/packed.divx"), direct = s.dir.file("My Films/direct.divx");
+  const ProcessResult made = s.runBatch(
+      {"bmptoxsub.exe linkerfile0.txt aXsub0.xsub",
+       QString("divxmux.exe -v (Video) \"%1\" -s (Subtitle - en;02) aXsub0.xsub -o \"%2\"").arg(s.avi, packed),
+       QString("divxmux.exe -v (Video) \"%1\" -s (Subtitle - en;02) linkerfile1.txt -o \"%2\"").arg(s.avi, direct)});
+  ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+  // A film made before the header was mended: its subtitle header says 0 and 0, as
+  // libavformat writes it, and players show its pictures later and later.
+  const QString older = s.dir.file("My Films/older.divx");
+  ASSERT_TRUE(QFile::copy(packed, older));
+  patchStreamRate(older, 1, 0, 0);
+  const std::vector<std::int64_t> late = playerShowTimesUs(older, 1);
+  ASSERT_EQ(late.size(), subs.size());
+  EXPECT_GT(late.back() - toMs(subs.back().show) * 1000, 1000000) << "the fault this guards against";
+
+  const QString copied = s.dir.file("My Films/copied.divx"), fromOlder = s.dir.file("My Films/from older.divx");
+  for (const auto& [from, to] : {std::pair{packed, copied}, std::pair{older, fromOlder}}) {
+    const ProcessResult r =
+        runProgram(toolPath("DivXMux.exe"), {"-v", "(Video)", from, "-s", "#1", "(Subtitle - en;02)", from, "-o", to});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  }
+  constexpr std::int64_t kFrameUs = 40000;
+  for (const QString& film : {packed, direct, copied, fromOlder}) {
+    SCOPED_TRACE(QFileInfo(film).fileName().toStdString());
+    const QList<StreamFrame> headers = streamFrames(film);
+    ASSERT_EQ(headers.size(), 2);
+    EXPECT_EQ(headers[1].scale, 1u);
+    EXPECT_EQ(headers[1].rate, 1000000u);
+    const std::vector<std::int64_t> shown = playerShowTimesUs(film, 1);
+    ASSERT_EQ(shown.size(), subs.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      ASSERT_LT(std::abs(shown[i] - toMs(subs[i].show) * 1000), kFrameUs)
+          << subs[i].bitmap.toStdString() << " is shown at " << shown[i] << " us";
+    }
+  }
 }
 
 // A VobSub pair made from the first subtitle stream of a ".divx" by ffmpeg's DVD subtitle
@@ -485,6 +560,8 @@ TEST(DivXMux, AudioFromAnotherAviIsCopiedBesideTheVideo) {
 }
 
 TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
+  // A film of 240 characters: ".<name>.XXXXXX.part" would pass the 255 bytes a file name holds.
+  static const QByteArray longOutput = QByteArray(240, 'n') + ".divx";
   auto mux = [](QStringList more) {
     QStringList a{"-v", "(Video)", "{avi}", "-a", "#1", "(Audio 1)", "{avi}"};
     return a + more + QStringList{"-o", "out.divx"};
@@ -526,6 +603,26 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
          const ReadFile out = readWithLibav(f.file("out.divx"));
          ASSERT_EQ(out.types.size(), 3u);
          EXPECT_EQ(std::count_if(out.packets.begin(), out.packets.end(), [](const FilePacket& p) { return p.stream == 2; }), 1);
+       }},
+      {"linker file box: its corners are inclusive", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         f.write("ink.bmp", makeBmp4(4, 2, std::vector<std::uint8_t>(8, 1), kBmpColours));
+         f.write("linkerfile1.txt", "0 = (0, 0, 0)\r\n1 = (255, 255, 255)\r\n2 = (0, 0, 0)\r\n3 = (70, 70, 70)\r\n\r\n"
+                                    "SUBPALETTE (0 1 2 3)\r\n00:00:01.000 00:00:02.000 ink.bmp (010 020 013 021)\r\n");
+       },
+       mux({"-s", "(Subtitle - en;02)", "linkerfile1.txt"}), 0, {}, "out.divx", true, {},
+       [](const CaseFolder& f) {
+         const ReadFile out = readWithLibav(f.file("out.divx"));
+         std::vector<DecodedXsub> got;
+         for (const FilePacket& p : out.packets) {
+           if (p.stream == 2) got.push_back(decodeXsub(p.data).value_or(DecodedXsub{}));
+         }
+         ASSERT_EQ(got.size(), 1u);
+         EXPECT_EQ(got[0].x, 10);
+         EXPECT_EQ(got[0].y, 20);
+         ASSERT_EQ(got[0].width, 4);
+         ASSERT_EQ(got[0].height, 2);
+         EXPECT_EQ(got[0].pixels, std::vector<std::uint8_t>(8, 1)) << "ink in column 13 and row 21";
        }},
       {"linker file bitmap outside its folder", "DivXMux.exe",
        [](const CaseFolder& f) { f.replaceLine("linkerfile1.txt", 7, "00:00:01.000 00:00:02.000 /etc/passwd (100 500 139 525)"); },
@@ -603,16 +700,34 @@ TEST(DivXMux, BadInputIsReportedAndLeavesNoOutput) {
       {"AVI cut right after its headers", "DivXMux.exe",
        [](const CaseFolder& f) { f.write("cut.avi", cutAfterHeaders(readBytes(f.file("../the movie.avi")))); },
        {"-v", "(Video)", "cut.avi", "-o", "out.divx"}, 1, {"cut.avi (argument 1): the video stream has no frame"}, "out.divx", true},
+      {"AVI cut inside its index: the reader gives one frame of 75", "DivXMux.exe",
+       [](const CaseFolder& f) { f.write("cut.avi", cutInsideIndex(readBytes(f.file("../the movie.avi")))); },
+       {"-v", "(Video)", "cut.avi", "-a", "#1", "(Audio)", "cut.avi", "-o", "out.divx"}, 1,
+       {"cut.avi (argument 1): the video stream's header counts ", " frames, but only 1 of them could be read"}, "out.divx",
+       true},
+      {"AVI of a capture that dropped two frames in three: the empty chunks count", "DivXMux.exe",
+       [](const CaseFolder& f) {
+         AviFixture drops;
+         drops.width = 320;
+         drops.height = 240;
+         drops.extraArgs = {"-vf", "select='not(mod(n\\,3))'", "-fps_mode", "passthrough"};
+         QString error;
+         ASSERT_TRUE(makeAvi(f.file("drops.avi"), drops, &error)) << error.toStdString();
+       },
+       {"-v", "(Video)", "drops.avi", "-o", "out.divx"}, 0, {}, "out.divx", true, {},
+       [](const CaseFolder& f) { EXPECT_EQ(frameMd5(f.file("out.divx"), {"0:v"}), frameMd5(f.file("drops.avi"), {"0:v"})); }},
       {"audio whose time stamps repeat in the output", "DivXMux.exe",
        [](const CaseFolder& f) {
          f.write("odd.avi", readBytes(f.file("../the movie.avi")));
-         patchStreamRate(f.file("odd.avi"), "auds", 1, 8000);
+         patchStreamRate(f.file("odd.avi"), 1, 1, 8000);
        },
        {"-v", "(Video)", "odd.avi", "-a", "#1", "(Audio)", "odd.avi", "-o", "out.divx"}, 1,
        {"odd.avi (argument 4): the audio stream's time stamps"}, "out.divx", true},
       {"AVI with 1001 streams", "DivXMux.exe", [](const CaseFolder& f) { f.write("many.avi", aviWithStreams(1001)); },
        {"-v", "(Video)", "many.avi", "-o", "out.divx"}, 1,
        {"many.avi (argument 1): the AVI file has 1001 streams; at most 1000 can be read"}, "out.divx", true},
+      {"an output name too long for the usual temporary name: a shorter one is taken", "DivXMux.exe", nullptr,
+       {"-v", "(Video)", "{avi}", "-o", QString::fromLatin1(longOutput)}, 0, {}, longOutput.constData(), true},
       {"no output", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}"}, 2, {"no output"}, "out.divx", false},
       {"no video", "DivXMux.exe", nullptr, {"-a", "#1", "()", "{avi}", "-o", "out.divx"}, 2, {"no video stream"}, "out.divx", false},
       {"output is an input", "DivXMux.exe", nullptr, {"-v", "(Video)", "{avi}", "-o", "{avi}"}, 2,

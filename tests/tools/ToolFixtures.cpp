@@ -137,6 +137,14 @@ std::int64_t toMs(const QString& t) {
   return ((hms[0].toLongLong() * 60 + hms[1].toLongLong()) * 60 + hms[2].toLongLong()) * 1000 + hms[3].toLongLong();
 }
 
+QString fromMs(std::int64_t ms) {
+  return QString("%1:%2:%3.%4")
+      .arg(ms / 3600000, 2, 10, QChar('0'))
+      .arg(ms / 60000 % 60, 2, 10, QChar('0'))
+      .arg(ms / 1000 % 60, 2, 10, QChar('0'))
+      .arg(ms % 1000, 3, 10, QChar('0'));
+}
+
 void writeBitmaps(const QString& folder, const std::vector<TestSubtitle>& subs, const Colours16& colours) {
   for (const TestSubtitle& s : subs) {
     writeFile(QDir(folder).filePath(s.bitmap), makeBmp4(s.bmpWidth, s.bmpHeight, s.pixels, colours));
@@ -396,6 +404,8 @@ QList<StreamFrame> streamFrames(const QString& path) {
   for (const auto& [strh, strf] : streamChunks(b)) {
     StreamFrame f;
     if (strh >= 0 && strh + 56 <= b.size()) {
+      f.scale = qFromLittleEndian<std::uint32_t>(b.constData() + strh + 20);
+      f.rate = qFromLittleEndian<std::uint32_t>(b.constData() + strh + 24);
       f.frameRight = qFromLittleEndian<std::int16_t>(b.constData() + strh + 52);
       f.frameBottom = qFromLittleEndian<std::int16_t>(b.constData() + strh + 54);
       const QByteArray type = b.mid(strh, 4);
@@ -409,16 +419,61 @@ QList<StreamFrame> streamFrames(const QString& path) {
   return frames;
 }
 
-void patchStreamRate(const QString& path, const QByteArray& fccType, std::uint32_t scale, std::uint32_t rate) {
+void patchStreamRate(const QString& path, int stream, std::uint32_t scale, std::uint32_t rate) {
   QByteArray b = readBytes(path);
-  for (const auto& chunk : streamChunks(b)) {
-    if (chunk[0] < 0 || b.mid(chunk[0], 4) != fccType) continue;
-    qToLittleEndian(scale, b.data() + chunk[0] + 20);
-    qToLittleEndian(rate, b.data() + chunk[0] + 24);
-    writeFile(path, b);
+  const auto chunks = streamChunks(b);
+  if (stream < 0 || stream >= int(chunks.size()) || chunks[std::size_t(stream)][0] < 0) {
+    ADD_FAILURE() << "no stream header " << stream << " in " << path.toStdString();
     return;
   }
-  ADD_FAILURE() << "no stream header of type " << fccType.toStdString() << " in " << path.toStdString();
+  const qsizetype strh = chunks[std::size_t(stream)][0];
+  qToLittleEndian(scale, b.data() + strh + 20);
+  qToLittleEndian(rate, b.data() + strh + 24);
+  writeFile(path, b);
+}
+
+std::vector<std::int64_t> playerShowTimesUs(const QString& path, int stream) {
+  std::vector<std::int64_t> times;
+  AVFormatContext* fmt = nullptr;
+  if (avformat_open_input(&fmt, ("file:" + QFileInfo(path).absoluteFilePath()).toUtf8().constData(), nullptr,
+                          nullptr) < 0) {
+    ADD_FAILURE() << "libavformat cannot open " << path.toStdString();
+    return times;
+  }
+  avformat_find_stream_info(fmt, nullptr);
+  if (stream < 0 || stream >= int(fmt->nb_streams) || fmt->streams[stream]->codecpar->codec_id != AV_CODEC_ID_XSUB) {
+    ADD_FAILURE() << "stream " << stream << " of " << path.toStdString() << " is not an XSUB stream";
+    avformat_close_input(&fmt);
+    return times;
+  }
+  const AVStream* st = fmt->streams[stream];
+  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_XSUB);
+  AVCodecContext* ctx = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(ctx, st->codecpar);
+  // As a player opens it: the packets come with the stream's own time base.
+  ctx->pkt_timebase = st->time_base;
+  if (avcodec_open2(ctx, codec, nullptr) == 0) {
+    AVPacket* pkt = av_packet_alloc();
+    while (av_read_frame(fmt, pkt) >= 0) {
+      if (pkt->stream_index == stream && pkt->size > 0) {
+        const std::int64_t stamp = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        AVSubtitle sub{};
+        int got = 0;
+        if (avcodec_decode_subtitle2(ctx, &sub, &got, pkt) >= 0 && got) {
+          times.push_back(av_rescale_q(stamp, st->time_base, AVRational{1, 1000000}) +
+                          std::int64_t(sub.start_display_time) * 1000);
+          avsubtitle_free(&sub);
+        } else {
+          ADD_FAILURE() << "libavcodec cannot decode a packet of stream " << stream;
+        }
+      }
+      av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+  }
+  avcodec_free_context(&ctx);
+  avformat_close_input(&fmt);
+  return times;
 }
 
 QByteArray aviWithStreams(int streams) {
@@ -450,6 +505,12 @@ QByteArray cutAfterHeaders(const QByteArray& avi) {
   const qsizetype movi = avi.indexOf("movi");
   EXPECT_GT(movi, 0);
   return avi.left(movi + 4);
+}
+
+QByteArray cutInsideIndex(const QByteArray& avi) {
+  const qsizetype index = avi.lastIndexOf("idx1");
+  EXPECT_GT(index, 0);
+  return avi.left(index + 8 + 2 * 16 + 7);
 }
 
 QString toolPath(const QString& name) { return QDir(binDir()).filePath(name); }

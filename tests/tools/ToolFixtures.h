@@ -43,6 +43,8 @@ struct TestSubtitle {
 TestSubtitle makeSubtitle(int tab, int line, int bmpWidth, int bmpHeight, QString show, QString hide, int x, int y,
                           int seed);
 std::int64_t toMs(const QString& time);
+// "HH:MM:SS.mmm" of a time in milliseconds, as the linker files write it.
+QString fromMs(std::int64_t ms);
 
 // Writes every subtitle's bitmap into `folder` (with `colours` as their colour table).
 void writeBitmaps(const QString& folder, const std::vector<TestSubtitle>& subs, const Colours16& colours);
@@ -114,18 +116,28 @@ QByteArray xsubPacket(const QByteArray& timeHeader, int width, int height, int x
 // Our ".xsub" container around `packets`.
 QByteArray xsubContainer(int canvasWidth, int canvasHeight, const std::vector<QByteArray>& packets);
 
-// The picture size of every stream header in an AVI: rcFrame's right and bottom from "strh"
-// and biWidth, biHeight from a video or subtitle "strf" (0 for other streams).
+// What every stream header in an AVI says: rcFrame's right and bottom and the time base
+// (dwScale, dwRate) from "strh", and biWidth, biHeight from a video or subtitle "strf" (0 for
+// other streams).
 struct StreamFrame {
   int frameRight = 0, frameBottom = 0, width = 0, height = 0;
+  std::uint32_t scale = 0, rate = 0;
 };
 QList<StreamFrame> streamFrames(const QString& path);
-// Sets dwScale and dwRate of the first stream header of type `fccType` ("auds") in place.
-void patchStreamRate(const QString& path, const QByteArray& fccType, std::uint32_t scale, std::uint32_t rate);
+// Sets dwScale and dwRate of stream header `stream` (from 0, in file order) in place.
+void patchStreamRate(const QString& path, int stream, std::uint32_t scale, std::uint32_t rate);
+
+// When a player built on FFmpeg (mpv, ffmpeg's overlay) shows each picture of subtitle stream
+// `stream`, in microseconds, in the order of the file: the time stamp libavformat gives the
+// picture's chunk plus the start time libavcodec's XSUB decoder gives the picture.
+std::vector<std::int64_t> playerShowTimesUs(const QString& path, int stream);
 // A RIFF AVI header with `streams` stream lists (tiny video headers) and an empty "movi".
 QByteArray aviWithStreams(int streams);
 // The AVI cut right after its header list and the start of its "movi" list.
 QByteArray cutAfterHeaders(const QByteArray& avi);
+// The AVI cut inside its index ("idx1"), in its third entry: libavformat's reader then gives
+// the film's first frame and an end.
+QByteArray cutInsideIndex(const QByteArray& avi);
 
 // Paths of our tools in the build's bin folder, and of the test stand-in program.
 QString toolPath(const QString& name);

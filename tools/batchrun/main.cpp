@@ -183,12 +183,16 @@ int run(const QString& batchPath) {
   }
   gBatchFolder = QFileInfo(QFileInfo(batchPath).absolutePath()).canonicalFilePath();
   const QStringList lines = kestrava::tools::splitBatchLines(text);
-  int result = 0;
-  bool failed = false;
+  // The first line that fails ends the batch: each step feeds the next (bmptoxsub.exe makes the
+  // stream DivXMux.exe reads), so what would run after it could only fail again and bury the
+  // first reason under its own. A pause still waits for its key, so that a console shown to the
+  // user keeps the reason on screen.
+  std::optional<int> failed;
   for (const QString& text : lines) {
     if (gStopSignal) break;
     const BatchLine line = kestrava::tools::parseBatchLine(text);
     if (line.kind == BatchLine::Kind::Nothing) continue;
+    if (failed && line.kind != BatchLine::Kind::Pause) continue;
     say(QDir::toNativeSeparators(QDir::currentPath()) + '>' + text.trimmed());
     switch (line.kind) {
       case BatchLine::Kind::Nothing:
@@ -196,36 +200,33 @@ int run(const QString& batchPath) {
       case BatchLine::Kind::ChangeFolder:
         if (line.words.size() != 1) {
           complain("cd takes one folder; the rest of the batch file is not run");
-          return 1;
-        }
-        if (const QFileInfo folder(line.words.first());
-            folder.isDir() && folder.canonicalFilePath() != gBatchFolder) {
+          failed = 1;
+        } else if (const QFileInfo folder(line.words.first());
+                   folder.isDir() && folder.canonicalFilePath() != gBatchFolder) {
           // The program's batch file only ever changes into its own folder.
           complain(QString("cd may change only into the batch file's own folder %1, not %2; the rest of the batch "
                            "file is not run")
                        .arg(gBatchFolder, line.words.first()));
-          return 1;
-        }
-        if (!QDir::setCurrent(line.words.first())) {
+          failed = 1;
+        } else if (!QDir::setCurrent(line.words.first())) {
           // Every later line names its programs and files relative to that folder.
           complain(QString("cannot change to the folder %1; the rest of the batch file is not run")
                        .arg(line.words.first()));
-          return 1;
+          failed = 1;
         }
         break;
       case BatchLine::Kind::Pause:
         pause();
         break;
       case BatchLine::Kind::Run: {
-        const int code = runProgram(line.words);
-        if (code < 0) failed = true;
-        else result = code;
+        // The program has said why it failed, and its line is the last the console shows.
+        if (const int code = runProgram(line.words); code != 0) failed = code < 0 ? 1 : code;
         break;
       }
     }
   }
   if (gStopSignal) return 128 + gStopSignal;
-  return failed ? 1 : result;
+  return failed.value_or(0);
 }
 
 }  // namespace

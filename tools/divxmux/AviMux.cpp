@@ -18,6 +18,9 @@ namespace kestrava::tools {
 namespace {
 
 constexpr AVRational kMillis{1, 1000};
+// The time base an XSUB stream's header gets (see AviHeaderPatch.h); its packets are stamped in
+// it, so that what the muxer counts in is what the file says.
+constexpr AVRational kXsubTimeBase{int(kXsubScale), int(kXsubRate)};
 // libavformat's limit of streams in one input (its "max_streams" default).
 constexpr int kMaxInputStreams = 1000;
 
@@ -107,6 +110,7 @@ class Muxer {
   std::vector<SubChunk> existingSubtitles(const MuxSource& s, int streamIndex, int outIndex);
   NewSubtitle newSubtitlePackets(const MuxSource& s);
   bool readNext(Input& in);
+  void checkVideoLength(const AVStream* video, const QString& where) const;
   void writeCopy(Input& in, AVPacket* pkt);
   void writeSub(const SubChunk& c);
   void write(AVPacket* pkt);
@@ -125,6 +129,7 @@ class Muxer {
   int frameWidth_ = 0, frameHeight_ = 0;
   AVRational frameRate_{25, 1};
   std::int64_t videoFrames_ = 0;
+  std::int64_t lastVideoDts_ = AV_NOPTS_VALUE;
   PacketPtr scratch_ = makePacket();
 };
 
@@ -193,9 +198,9 @@ AVStream* Muxer::newXsubStream(const MuxSource& s, const AVCodecParameters* from
     par->height = canvasHeight;
   }
   par->bits_per_coded_sample = 4;
-  ost->time_base = kMillis;
+  ost->time_base = kXsubTimeBase;
   if (!s.name.isEmpty()) av_dict_set(&ost->metadata, "title", s.name.toUtf8().constData(), 0);
-  inTimeBase_.push_back(kMillis);
+  inTimeBase_.push_back(kXsubTimeBase);
   streamWhere_.push_back(sourceWhere(s));
   lastDts_.push_back(AV_NOPTS_VALUE);
   subtitleStreams_.push_back(ost->index);
@@ -320,6 +325,27 @@ bool Muxer::readNext(Input& in) {
     }
   }
   return in.hasNext;
+}
+
+// A reader that loses its way in a damaged file gives a part of the film and then an end, as
+// if the film were over: an AVI cut inside its index gave 1 of its 75 frames. The stream
+// header's length (dwLength, which in an OpenDML film counts the frames of every part) says
+// how many frames there are. The reader skips empty chunks (frames a capture dropped),
+// so what was read is counted up to the last frame's time stamp, which counts those too; a
+// sound film then reaches its length exactly, save for dropped frames at its very end. A film
+// that falls short by a tenth or more has lost a part of itself, not a frame or two that a
+// header counted besides; a few frames short is left alone, since refusing the whole film
+// for them would leave the user no DivX at all.
+void Muxer::checkVideoLength(const AVStream* video, const QString& where) const {
+  const std::int64_t listed = video->nb_frames;
+  if (listed <= 0) return;  // a header that does not say
+  const std::int64_t read = std::max(videoFrames_, lastVideoDts_ == AV_NOPTS_VALUE ? 0 : lastVideoDts_ + 1);
+  if (read * 10 < listed * 9) {
+    throw ToolError(where, QString("the video stream's header counts %1 frames, but only %2 of them could be read "
+                                   "(is the file cut short or its index damaged?)")
+                               .arg(listed)
+                               .arg(read));
+  }
 }
 
 void Muxer::run() {
@@ -450,7 +476,10 @@ void Muxer::run() {
     if (!pick) break;
     AVPacket* pkt = pick->next.get();
     if (pick == videoInput && pkt->stream_index == videoIndex) {
-      if (pkt->dts != AV_NOPTS_VALUE) subtitlesUpTo(pkt->dts);
+      if (pkt->dts != AV_NOPTS_VALUE) {
+        subtitlesUpTo(pkt->dts);
+        lastVideoDts_ = std::max(lastVideoDts_, pkt->dts);
+      }
       if (pkt->size > 0) ++videoFrames_;
     }
     writeCopy(*pick, pkt);
@@ -460,6 +489,7 @@ void Muxer::run() {
   while (nextSub < chunks_.size()) writeSub(chunks_[nextSub++]);
   // A file cut right after its headers reads as a film without a picture.
   if (videoFrames_ == 0) throw ToolError(sourceWhere(*video), "the video stream has no frame (is the file cut short?)");
+  checkVideoLength(vst, sourceWhere(*video));
 
   if (const int err = av_write_trailer(out_); err < 0) {
     throw ToolError(cmd_.output, "cannot finish the AVI (" + avError(err) + ")");
@@ -467,7 +497,7 @@ void Muxer::run() {
   if (const int err = avio_closep(&out_->pb); err < 0) {
     throw ToolError(cmd_.output, "cannot write the output (" + avError(err) + ")");
   }
-  setSubtitleHandlers(output.tempPath(), subtitleStreams_, cmd_.output);
+  setSubtitleStreamHeaders(output.tempPath(), subtitleStreams_, cmd_.output);
   output.commit();
 }
 

@@ -1,6 +1,5 @@
 #include "toolcore/PendingOutput.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -15,6 +14,7 @@
 #include <linux/falloc.h>
 #endif
 
+#include "platform/PendingOutputName.h"
 #include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
 
@@ -76,7 +76,7 @@ PendingOutput::PendingOutput(const QString& target) : target_(target) {
   if (info.exists() && !info.isFile()) throw ToolError(target, "the output name is not a regular file");
   if (isInput(target)) throw ToolError(target, "the output would replace an input of this run", kExitCommandLine);
   watchOutputTarget(target);
-  QTemporaryFile file(QDir(info.absolutePath()).filePath("." + info.fileName() + ".XXXXXX.part"));
+  QTemporaryFile file(pendingOutputTemplate(target));
   file.setAutoRemove(false);
   if (!file.open()) {
     throw ToolError(target, QString("cannot write the output here (%1)").arg(file.errorString()));

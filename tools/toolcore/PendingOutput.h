@@ -6,9 +6,10 @@
 namespace kestrava::tools {
 
 // An output file that appears at its name only when it is complete. The data goes to a
-// temporary file beside the target; commit() renames it over the target (replacing an old
-// file). Until then any failure, an exception or a SIGINT, SIGTERM or SIGHUP, removes the
-// temporary file and also an older file at the target name: the program judges a run by
+// temporary file beside the target (named as platform/PendingOutputName.h has it, so that the
+// program can find what a tool that was killed outright left); commit() renames it over the
+// target (replacing an old file). Until then any failure, an exception or a SIGINT, SIGTERM or
+// SIGHUP, removes the temporary file and also an older file at the target name: the program judges a run by
 // whether the output exists, so a stale file must not pass for a new one. An input of the run
 // (see InputFile.h) is never replaced or removed, and a target that is not a regular file is
 // refused.
