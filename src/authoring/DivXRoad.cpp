@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sys/stat.h>
 
+#include "authoring/BatchReport.h"
 #include "authoring/TempFolder.h"
 #include "common/PathHelpers.h"
 #include "platform/TextFile.h"
@@ -216,6 +217,9 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
 
   const FileStamp before = stampOf(output_);
+  // What an earlier run left must not pass for this run's words.
+  const QString log = batchLogPath(batch);
+  QFile::remove(log);
   const WaitOutcome outcome = ui_.runAndWait(launch);
   if (outcome == WaitOutcome::NotStarted) {
     ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
@@ -224,10 +228,15 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   const FileStamp after = stampOf(output_);
   const bool made = after.exists && !(after == before);
   if (!Quiet) {
+    // The tools' output may have gone to a console that is closed by now: the runner's log
+    // keeps their last lines.
+    const BatchLog said = readBatchLog(log);
     if (made) {
-      ui_.message(kMsgFinished, kTextFinished, MsgButtons::Ok);
+      ui_.message(kMsgFinished, kTextFinished, MsgButtons::Ok, warningDetails(said));
     } else {
-      ui_.message(kMsgFailed, kTextFailed, MsgButtons::Ok);
+      // A cancelled run ends by the user's word, not for a reason of the tools.
+      ui_.message(kMsgFailed, kTextFailed, MsgButtons::Ok,
+                  outcome == WaitOutcome::Cancelled ? QString() : failureDetails(said));
     }
     if (made && s_.options.RunDivX) ui_.openOutput(output_);
   }
