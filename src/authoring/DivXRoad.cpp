@@ -217,9 +217,10 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
 
   const FileStamp before = stampOf(output_);
-  // What an earlier run left must not pass for this run's words.
+  // What an earlier run left must not pass for this run's words or its pause.
   const QString log = batchLogPath(batch);
   QFile::remove(log);
+  QFile::remove(launch.pauseMark);
   const WaitOutcome outcome = ui_.runAndWait(launch);
   if (outcome == WaitOutcome::NotStarted) {
     ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
