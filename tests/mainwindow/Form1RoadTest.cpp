@@ -293,6 +293,32 @@ TEST_F(Form1RoadTest, StreamPanelShowsAfterOpeningWhenTheOptionSaysSo) {
   f.grab().save(testOutputDir() + "/streams.png");
 }
 
+// A script or a file manager tells success from failure by the exit code alone.
+TEST_F(Form1RoadTest, AutoExitsWithZeroOnlyWhenThisRunMadeTheDivX) {
+  const struct {
+    const char* name;
+    bool subtitles;
+    bool cut;  // the film is cut short after its headers: the muxer finds no frame
+    QString message;
+    int exitCode;
+  } cases[] = {{"made", true, false, "Creation Finished!", 0},
+               {"no subtitles", false, false, "Can not find any subtitles", 1},
+               {"the creation failed", true, true, "Creation failed", 1}};
+  installProgramTools(folder.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString avi = makeFilm(c.name, "film", c.subtitles);
+    if (c.cut) cutAfterHeaders(avi);
+    dialogs.messages.clear();
+    start({"/auto", avi});
+    EXPECT_TRUE(form->isUnloaded());
+    // The last message is the run's end (a cut film's frame cannot be grabbed either).
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_TRUE(messageTexts().back().startsWith(c.message)) << messageTexts().join("; ").toStdString();
+    EXPECT_EQ(form->autoExitCode(), c.exitCode);
+  }
+}
+
 // The console may have closed with the tool's words in it: "Creation failed" says them.
 TEST_F(Form1RoadTest, AFailedCreationShowsTheToolsReason) {
   const QString avi = makeFilm("My Films", "film");
