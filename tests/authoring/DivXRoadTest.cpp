@@ -316,3 +316,32 @@ TEST(DivXRoad, AGoodRunNamesTheEntriesTheToolsLeftOut) {
   ASSERT_TRUE(DivXRoad(s.snapshot, ui).MakeFinalDivX(false));
   EXPECT_EQ(ui.details, QStringList{""});
 }
+
+// Batch conversion never waits for a key, even with the console and its pause on: the batch
+// is read while it runs, by a muxer that keeps a copy, since the quiet clean-up removes it.
+TEST(DivXRoad, AQuietRunsBatchHasNoPause) {
+  RoadSetup s;
+  const QString kept = s.films.file("kept.bat");
+  const QString realMuxer = s.program.file("real/DivXMux.exe");
+  QDir().mkpath(s.program.file("real"));
+  ASSERT_TRUE(QFile::rename(s.program.file("DivXMux.exe"), realMuxer));
+  const QByteArray copying = QString("#!/bin/sh\n/bin/cp divxmux.bat '%1'\nexec '%2' \"$@\"\n").arg(kept, realMuxer).toUtf8();
+  const QString muxer = s.program.write("DivXMux.exe", copying);
+  QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.snapshot.options.ShowDos = true;
+  s.snapshot.options.ShowDosPause = true;
+  // No terminal to show the console in: the batch runs hidden, as in a session without one.
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", s.program.file("real").toLocal8Bit());
+  RecordingUi ui;
+  const bool made = DivXRoad(s.snapshot, ui).MakeFinalDivX(true);
+  qputenv("PATH", path);
+  ASSERT_TRUE(made) << ui.problems.join("; ").toStdString();
+  EXPECT_TRUE(ui.numbers.empty());
+  ASSERT_EQ(ui.launches.size(), 1u);
+  EXPECT_FALSE(ui.launches[0].visible);
+  const QString batch = QString::fromUtf8(test::readBytes(kept));
+  EXPECT_TRUE(batch.contains("divxmux.exe -v ")) << batch.toStdString();
+  EXPECT_FALSE(batch.contains("pause", Qt::CaseInsensitive)) << batch.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp/divxmux.bat")));
+}
