@@ -78,8 +78,8 @@ Run spawnAndWait(const QString& program, const QStringList& args, const QString&
 // The road's questions answered and its batch run without a window, as batch conversion runs it.
 class BenchUi : public RoadUi {
  public:
-  MsgResult message(int, const QString& text, MsgButtons) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  MsgResult message(int, const QString& text, MsgButtons, const QString& details) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(details.isEmpty() ? text : text + "\n" + details));
     return MsgResult::Yes;
   }
   void problem(const QString& text) override { std::fprintf(stderr, "problem: %s\n", qPrintable(text)); }

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   arguments.removeFirst();
 
   kestrava::Form1 form;
-  if (!form.Form_Load(arguments, currentDir)) return 0;
+  if (!form.Form_Load(arguments, currentDir)) return form.autoExitCode();
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "authoring/BatchFile.h"
+#include "platform/BatchLog.h"
 
 namespace kestrava {
 
@@ -23,6 +24,7 @@ BatchLaunch batchLaunchFor(int windowStyle, const QString& runner, const QString
   BatchLaunch l;
   l.workingDirectory = QFileInfo(batchFile).absolutePath();
   l.description = batchFile;
+  l.pauseMark = batchPausePath(batchFile);
   if (windowStyle == 0 || xterm.isEmpty()) {
     l.program = runner;
     l.arguments = {batchFile};

@@ -21,6 +21,8 @@ struct BatchLaunch {
   bool visible = false;
   // What the user reads while it runs: the batch file's path.
   QString description;
+  // There while the batch waits at its pause for a key in the console (see BatchLog.h).
+  QString pauseMark;
 };
 BatchLaunch batchLaunchFor(int windowStyle, const QString& runner, const QString& batchFile,
                            const QString& xterm);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sys/stat.h>
 
+#include "authoring/BatchReport.h"
 #include "authoring/TempFolder.h"
 #include "common/PathHelpers.h"
 #include "platform/PendingOutputName.h"
@@ -217,6 +218,10 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
 
   const FileStamp before = stampOf(output_);
+  // What an earlier run left must not pass for this run's words or its pause.
+  const QString log = batchLogPath(batch);
+  QFile::remove(log);
+  QFile::remove(launch.pauseMark);
   const WaitOutcome outcome = ui_.runAndWait(launch);
   if (outcome == WaitOutcome::NotStarted) {
     ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
@@ -227,10 +232,15 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   // A tool killed outright could not remove its temporary output, as big as the film.
   if (!made) removePendingOutputs(output_);
   if (!Quiet) {
+    // The tools' output may have gone to a console that is closed by now: the runner's log
+    // keeps their last lines.
+    const BatchLog said = readBatchLog(log);
     if (made) {
-      ui_.message(kMsgFinished, kTextFinished, MsgButtons::Ok);
+      ui_.message(kMsgFinished, kTextFinished, MsgButtons::Ok, warningDetails(said));
     } else {
-      ui_.message(kMsgFailed, kTextFailed, MsgButtons::Ok);
+      // A cancelled run ends by the user's word, not for a reason of the tools.
+      ui_.message(kMsgFailed, kTextFailed, MsgButtons::Ok,
+                  outcome == WaitOutcome::Cancelled ? QString() : failureDetails(said));
     }
     if (made && s_.options.RunDivX) ui_.openOutput(output_);
   }

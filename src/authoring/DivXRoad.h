@@ -40,7 +40,9 @@ enum class WaitOutcome { Finished, Cancelled, NotStarted };
 class RoadUi {
  public:
   virtual ~RoadUi() = default;
-  virtual MsgResult message(int number, const QString& english, MsgButtons buttons) = 0;
+  // `details` follows the text after an empty line: the tools' own lines after the run's
+  // final message.
+  virtual MsgResult message(int number, const QString& english, MsgButtons buttons, const QString& details = {}) = 0;
   // A failing file operation or a refused path: the road's own text, not from a language file.
   virtual void problem(const QString& text) = 0;
   // Shows the tool's path dialog; false when it was cancelled. On OK the window has stored

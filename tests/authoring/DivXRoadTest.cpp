@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "ToolFixtures.h"
+#include "authoring/BatchReport.h"
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
 #include "platform/PendingOutputName.h"
@@ -21,8 +22,9 @@ namespace {
 // Answers the road from queues and records what it was asked, as the window would show it.
 class RecordingUi : public RoadUi {
  public:
-  MsgResult message(int number, const QString&, MsgButtons buttons) override {
+  MsgResult message(int number, const QString&, MsgButtons buttons, const QString& text) override {
     numbers.push_back(number);
+    details << text;
     if (buttons == MsgButtons::YesNo && !answers.empty()) {
       const MsgResult a = answers.front();
       answers.pop_front();
@@ -46,6 +48,7 @@ class RecordingUi : public RoadUi {
   std::deque<MsgResult> answers;
   std::vector<int> numbers;
   QStringList problems, statuses, opened;
+  QStringList details;  // what followed each message
   std::vector<ToolKind> asked;
   std::vector<BatchLaunch> launches;
 };
@@ -295,4 +298,87 @@ TEST(DivXRoad, WhatAKilledMuxerLeftBesideTheFilmIsRemoved) {
     EXPECT_FALSE(QFileInfo::exists(output));
     EXPECT_TRUE(QFileInfo::exists(neighbour)) << "what was left for another output stays";
   }
+}
+
+// The tools' output may have gone to a console that has closed: the runner's log gives the
+// final message the tool's own reason.
+TEST(DivXRoad, AFailedRunSaysTheToolsReason) {
+  RoadSetup s;
+  s.snapshot.aviFile = s.films.write("My Films/broken.avi", "RIFF....AVI not really");
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  EXPECT_FALSE(road.MakeFinalDivX(false));
+  ASSERT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+  const QStringList lines = ui.details[0].split('\n');
+  ASSERT_FALSE(ui.details[0].isEmpty());
+  EXPECT_LE(lines.size(), kReportFailureLines);
+  EXPECT_TRUE(lines.back().startsWith("DivXMux.exe: ") && lines.back().contains("broken.avi"))
+      << ui.details[0].toStdString();
+  for (const QString& line : lines) EXPECT_LE(line.size(), kReportLineChars) << line.toStdString();
+}
+
+// An entry the tools leave out is named in the final message, by either method.
+TEST(DivXRoad, AGoodRunNamesTheEntriesTheToolsLeftOut) {
+  const struct {
+    bool bmpToXSub;
+    int reversed;  // entries whose hide time is before their show time
+    const char* tool;
+    int shown;
+  } cases[] = {{true, 1, "bmptoxsub.exe", 1}, {false, 7, "DivXMux.exe", kReportWarningLines}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    RoadSetup s;
+    s.snapshot.options.UseBmpToXSub = c.bmpToXSub;
+    for (int i = 0; i < c.reversed; ++i) {
+      s.snapshot.tabs[0].rows.push_back({QString("00:00:02,%1").arg(900 - i), "00:00:02,600", "Backwards", ""});
+    }
+    RecordingUi ui;
+    DivXRoad road(s.snapshot, ui);
+    ASSERT_TRUE(road.MakeFinalDivX(false)) << ui.problems.join("; ").toStdString();
+    ASSERT_EQ(ui.numbers, std::vector<int>{kMsgFinished});
+    const QStringList lines = ui.details[0].split('\n');
+    ASSERT_EQ(lines.size(), c.shown + (c.reversed > c.shown ? 1 : 0)) << ui.details[0].toStdString();
+    for (int i = 0; i < c.shown; ++i) {
+      EXPECT_TRUE(lines[i].startsWith(QString(c.tool) + ": warning: ")) << lines[i].toStdString();
+      EXPECT_TRUE(lines[i].contains("the hide time 00:00:02.600 is before the show time 00:00:02."))
+          << lines[i].toStdString();
+    }
+    if (c.reversed > c.shown) {
+      EXPECT_EQ(lines.back(), QString("and %1 more").arg(c.reversed - c.shown));
+    }
+  }
+  // A run without warnings says only that it finished.
+  RoadSetup s;
+  RecordingUi ui;
+  ASSERT_TRUE(DivXRoad(s.snapshot, ui).MakeFinalDivX(false));
+  EXPECT_EQ(ui.details, QStringList{""});
+}
+
+// Batch conversion never waits for a key, even with the console and its pause on: the batch
+// is read while it runs, by a muxer that keeps a copy, since the quiet clean-up removes it.
+TEST(DivXRoad, AQuietRunsBatchHasNoPause) {
+  RoadSetup s;
+  const QString kept = s.films.file("kept.bat");
+  const QString realMuxer = s.program.file("real/DivXMux.exe");
+  QDir().mkpath(s.program.file("real"));
+  ASSERT_TRUE(QFile::rename(s.program.file("DivXMux.exe"), realMuxer));
+  const QByteArray copying = QString("#!/bin/sh\n/bin/cp divxmux.bat '%1'\nexec '%2' \"$@\"\n").arg(kept, realMuxer).toUtf8();
+  const QString muxer = s.program.write("DivXMux.exe", copying);
+  QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.snapshot.options.ShowDos = true;
+  s.snapshot.options.ShowDosPause = true;
+  // No terminal to show the console in: the batch runs hidden, as in a session without one.
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", s.program.file("real").toLocal8Bit());
+  RecordingUi ui;
+  const bool made = DivXRoad(s.snapshot, ui).MakeFinalDivX(true);
+  qputenv("PATH", path);
+  ASSERT_TRUE(made) << ui.problems.join("; ").toStdString();
+  EXPECT_TRUE(ui.numbers.empty());
+  ASSERT_EQ(ui.launches.size(), 1u);
+  EXPECT_FALSE(ui.launches[0].visible);
+  const QString batch = QString::fromUtf8(test::readBytes(kept));
+  EXPECT_TRUE(batch.contains("divxmux.exe -v ")) << batch.toStdString();
+  EXPECT_FALSE(batch.contains("pause", Qt::CaseInsensitive)) << batch.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp/divxmux.bat")));
 }

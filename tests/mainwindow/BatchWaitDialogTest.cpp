@@ -68,3 +68,56 @@ TEST(BatchWaitDialog, AProgramThatCannotStartIsSaid) {
   BatchWaitDialog wait(launch, nullptr);
   EXPECT_FALSE(wait.runBatch());
 }
+
+// While the batch waits at its pause for a key in its console, the wait says so; when the
+// pause has ended it says so no more. A stand-in plays the runner in its console: it leaves the
+// pause mark until the test's "key" comes, then keeps running until the test lets it end.
+TEST(BatchWaitDialog, SaysWhileTheBatchWaitsForAKeyInItsConsole) {
+  test::TempProgramFolder dir;
+  const QString tmp = dir.file("tmp");
+  const QString bat = dir.write("tmp/divxmux.bat", "pause\r\n");
+  const QString console = dir.write(
+      "tmp/console.sh",
+      "#!/bin/sh\n"
+      "echo 4194317 > divxmux.pause\n"
+      "while [ ! -e key ]; do sleep 0.02; done\n"
+      "rm divxmux.pause\n"
+      "while [ ! -e end ]; do sleep 0.02; done\n");
+  QFile::setPermissions(console, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  BatchLaunch launch = batchLaunchFor(1, QDir(test::binDir()).filePath("kestrava-batch"), bat, "/usr/bin/xterm");
+  ASSERT_EQ(launch.pauseMark, tmp + "/divxmux.pause");
+  launch.program = console;
+  launch.arguments.clear();
+  BatchWaitDialog wait(launch, nullptr);
+  EXPECT_FALSE(wait.lblPause->isVisible());
+  bool sawPause = false, sawItEnd = false;
+  int polls = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (++polls == 3000) {
+      ADD_FAILURE() << "the wait never said so";
+      wait.cmdCancel->click();
+    }
+    if (!sawPause && wait.waitingForKey()) {
+      sawPause = true;
+      EXPECT_TRUE(wait.lblPause->isVisible());
+      EXPECT_EQ(wait.lblPause->text(), "Press any key in the console window to finish");
+      EXPECT_GE(wait.lblPause->width(), wait.lblPause->sizeHint().width());
+      EXPECT_EQ(wait.consoleWindow(), 4194317u);
+      // The console shows the output, so the wait has no box for it.
+      EXPECT_FALSE(wait.txtOutput->isVisible());
+      EXPECT_TRUE(wait.grab().save(test::testOutputDir() + "/BatchWaitDialog-pause.png"));
+      dir.write("tmp/key", "");
+    } else if (sawPause && !sawItEnd && !wait.waitingForKey()) {
+      sawItEnd = true;
+      EXPECT_FALSE(wait.lblPause->isVisible());
+      dir.write("tmp/end", "");
+    }
+  });
+  poll.start();
+  ASSERT_TRUE(wait.runBatch());
+  EXPECT_TRUE(sawPause);
+  EXPECT_TRUE(sawItEnd);
+  EXPECT_FALSE(wait.cancelled());
+}

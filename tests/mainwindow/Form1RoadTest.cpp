@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -6,13 +7,16 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
 #include "common/widgets/Info.h"
 #include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/frmAskForTool.h"
+#include "platform/widgets/WidgetUi.h"
 
 using namespace kestrava;
 using namespace kestrava::test;
@@ -57,6 +61,13 @@ class Form1RoadTest : public Form1Fixture {
       films.write(folderName + "/" + name + ".fr.srt", kFrench);
     }
     return avi.value_or(QString());
+  }
+  // Cuts the film right after the start of its frames: its headers still read, but no frame
+  // is left for the muxer.
+  static void cutAfterHeaders(const QString& avi) {
+    const qsizetype movi = readBytes(avi).indexOf("movi");
+    ASSERT_GT(movi, 0);
+    ASSERT_TRUE(QFile::resize(avi, movi + 4));
   }
   QStringList messageTexts() const {
     QStringList texts;
@@ -280,4 +291,66 @@ TEST_F(Form1RoadTest, StreamPanelShowsAfterOpeningWhenTheOptionSaysSo) {
   EXPECT_TRUE(f.Info1->isVisible());
   EXPECT_TRUE(f.toolbarButton(f.Toolbar2, "AviInfo")->isChecked());
   f.grab().save(testOutputDir() + "/streams.png");
+}
+
+// A script or a file manager tells success from failure by the exit code alone.
+TEST_F(Form1RoadTest, AutoExitsWithZeroOnlyWhenThisRunMadeTheDivX) {
+  const struct {
+    const char* name;
+    bool subtitles;
+    bool cut;  // the film is cut short after its headers: the muxer finds no frame
+    QString message;
+    int exitCode;
+  } cases[] = {{"made", true, false, "Creation Finished!", 0},
+               {"no subtitles", false, false, "Can not find any subtitles", 1},
+               {"the creation failed", true, true, "Creation failed", 1}};
+  installProgramTools(folder.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString avi = makeFilm(c.name, "film", c.subtitles);
+    if (c.cut) cutAfterHeaders(avi);
+    dialogs.messages.clear();
+    start({"/auto", avi});
+    EXPECT_TRUE(form->isUnloaded());
+    // The last message is the run's end (a cut film's frame cannot be grabbed either).
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_TRUE(messageTexts().back().startsWith(c.message)) << messageTexts().join("; ").toStdString();
+    EXPECT_EQ(form->autoExitCode(), c.exitCode);
+  }
+}
+
+// The console may have closed with the tool's words in it: "Creation failed" says them.
+TEST_F(Form1RoadTest, AFailedCreationShowsTheToolsReason) {
+  const QString avi = makeFilm("My Films", "film");
+  installProgramTools(folder.path());
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  cutAfterHeaders(avi);
+  f.mnuMakeDivX_Click();
+  ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join("; ").toStdString();
+  const QString text = messageTexts()[0];
+  const QString reason = "the video stream has no frame (is the file cut short?)";
+  EXPECT_TRUE(text.startsWith("Creation failed\n\nDivXMux.exe: ")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(reason)) << text.toStdString();
+
+  // As the user sees it.
+  WidgetUi real;
+  bool looked = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    poll.stop();
+    looked = true;
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(box->grab().save(testOutputDir() + "/creation-failed.png"));
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll.start();
+  real.messageBox({text, "", MsgButtons::Ok, MsgIcon::None, &f});
+  EXPECT_TRUE(looked);
 }

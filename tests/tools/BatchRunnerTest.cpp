@@ -10,6 +10,10 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "ToolFixtures.h"
@@ -35,6 +39,7 @@ struct RunnerScene {
     writeFile(path, (lines.join("\r\n") + "\r\n").toUtf8());
     return path;
   }
+  QString log() const { return QDir(tmp).filePath("divxmux.log"); }
   ProcessResult run(const QStringList& lines) const {
     return runProgram(toolPath("kestrava-batch"), {writeBatch(lines)}, dir.path());
   }
@@ -133,7 +138,93 @@ TEST(BatchRunner, LinesThatCannotRunAreReportedAndNothingElseIsRun) {
     for (const QStringList& call : s.calls()) ran << call.mid(1).join(' ');
     EXPECT_EQ(ran, row.ranWith);
     EXPECT_FALSE(QFileInfo::exists(QDir(s.tmp).filePath("made-by-path")));
+    // Its complaint is in the log too, for the program to show; the echoes are not.
+    const QString log = QString::fromUtf8(readBytes(s.log()));
+    EXPECT_TRUE(log.contains(row.message)) << log.toStdString();
+    EXPECT_FALSE(log.contains(">cd ")) << log.toStdString();
   }
+}
+
+// What the programs print still reaches the console as it comes, and their last lines stay
+// in the log beside the batch file for the program, which may not see that console.
+TEST(BatchRunner, WhatTheProgramsPrintGoesOnAndIntoTheLog) {
+  RunnerScene s;
+  const QString tool = QDir(s.tmp).filePath("talk.exe");
+  writeFile(tool,
+            "#!/bin/sh\n"
+            "echo 'on stdout'\n"
+            "i=0; while [ $i -lt 250 ]; do echo \"talk.exe: warning: entry $i: left out\" >&2; i=$((i+1)); done\n"
+            "printf 'talk.exe: in.txt: the reason \\033[2J\\r\\n' >&2\n"
+            "printf 'no line end' >&2\n"
+            "exit 3\n");
+  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  writeFile(s.log(), "an earlier run's log\n");
+  const ProcessResult r = s.run({QString("cd \"%1\"").arg(s.tmp), "talk.exe"});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(r.out.contains("on stdout\n")) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains("talk.exe: warning: entry 249: left out\n")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.endsWith("no line end")) << r.err.toStdString();
+  const QStringList log = QString::fromUtf8(readBytes(s.log())).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(log.size(), 201) << log.join('\n').toStdString();
+  EXPECT_EQ(log[0], "kestrava-batch: 53 earlier lines are left out of this log, 52 of them warnings");
+  EXPECT_EQ(log[1], "talk.exe: warning: entry 52: left out");
+  EXPECT_EQ(log.mid(198), (QStringList{"talk.exe: warning: entry 249: left out",
+                                       "talk.exe: in.txt: the reason \\x1b[2J", "no line end"}));
+}
+
+// While the runner waits at a pause, its mark says so and names the console's window; a key
+// ends the wait and takes the mark away.
+TEST(BatchRunner, APauseOnATerminalLeavesItsMarkWhileItWaits) {
+  RunnerScene s;
+  const QString batch = s.writeBatch({QString("cd \"%1\"").arg(s.tmp), "pause"});
+  const QString mark = QDir(s.tmp).filePath("divxmux.pause");
+  const QByteArray program = toolPath("kestrava-batch").toLocal8Bit(), file = batch.toLocal8Bit();
+  // xterm tells the program it runs its window's id so.
+  qputenv("WINDOWID", "4194317");
+  int terminal = -1;
+  const pid_t runner = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (runner == 0) {
+    ::execl(program.constData(), program.constData(), file.constData(), nullptr);
+    ::_exit(127);
+  }
+  qunsetenv("WINDOWID");
+  ASSERT_GT(runner, 0);
+  // The console's output is read as it comes, so the runner never blocks on a full terminal.
+  QByteArray shown;
+  auto readTerminal = [&] {
+    char buffer[256];
+    while (true) {
+      pollfd p{terminal, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return;
+      const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+      if (n <= 0) return;
+      shown.append(buffer, n);
+    }
+  };
+  QElapsedTimer wait;
+  wait.start();
+  while (!QFileInfo::exists(mark) && wait.elapsed() < 30000) {
+    readTerminal();
+    QThread::msleep(20);
+  }
+  if (!QFileInfo::exists(mark)) {
+    ::kill(runner, SIGKILL);
+    ::waitpid(runner, nullptr, 0);
+    ::close(terminal);
+    FAIL() << "no pause mark; the console shows: " << shown.toStdString();
+  }
+  EXPECT_EQ(readBytes(mark).trimmed(), "4194317");
+  readTerminal();
+  EXPECT_TRUE(shown.contains("Press any key to continue")) << shown.toStdString();
+  ASSERT_EQ(::write(terminal, "x", 1), 1);
+  int status = 0;
+  while (::waitpid(runner, &status, WNOHANG) == 0 && wait.elapsed() < 60000) {
+    readTerminal();
+    QThread::msleep(20);
+  }
+  ::close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(QFileInfo::exists(mark));
 }
 
 TEST(BatchRunner, AMissingBatchFileIsReported) {

@@ -21,6 +21,7 @@
 #endif
 
 #include "batchrun/BatchLine.h"
+#include "platform/BatchLog.h"
 #include "platform/TextFile.h"
 #include "toolcore/VisibleText.h"
 
@@ -52,11 +53,52 @@ void say(const QString& text) {
   std::fflush(stdout);
 }
 
+// The log beside the batch file: the program reads what went to a console it cannot see.
+std::optional<kestrava::BatchLogWriter> gLog;
+
 void complain(const QString& text) {
   std::fflush(stdout);
-  std::fputs(("kestrava-batch: " + visibleText(text) + '\n').toLocal8Bit().constData(), stderr);
+  const QString line = "kestrava-batch: " + visibleText(text);
+  std::fputs((line + '\n').toLocal8Bit().constData(), stderr);
   std::fflush(stderr);
+  if (gLog) {
+    gLog->add(line);
+    gLog->save();
+  }
 }
+
+// Passes what a program prints on to the runner's own output as it comes, and its lines,
+// decoded and with control characters shown as escapes, into the log.
+class OutputCopy {
+ public:
+  explicit OutputCopy(std::FILE* to) : to_(to) {}
+  void take(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to_);
+    std::fflush(to_);
+    for (const char c : bytes) {
+      if (c == '\n') {
+        endLine();
+      } else if (pending_.size() < kLineBytes) {
+        // A line without end is kept no longer than the log keeps a line.
+        pending_ += c;
+      }
+    }
+  }
+  // The last line, when the program ended without its line end.
+  void finish() {
+    if (!pending_.isEmpty()) endLine();
+  }
+
+ private:
+  static constexpr qsizetype kLineBytes = 4 * kestrava::kBatchLogLineChars;
+  void endLine() {
+    if (pending_.endsWith('\r')) pending_.chop(1);
+    if (gLog) gLog->add(visibleText(kestrava::decodeText(pending_)));
+    pending_.clear();
+  }
+  std::FILE* to_;
+  QByteArray pending_;
+};
 
 // The program's batch file is a few lines; a megabyte is far more than it ever holds.
 constexpr qint64 kMaxBatchFile = 1 << 20;
@@ -89,11 +131,18 @@ std::optional<QByteArray> readBatchFile(const QString& path) {
   return bytes;
 }
 
-// "pause" waits for one key, as cmd.exe does, but only when someone can press one.
+// The batch file being run.
+QString gBatchPath;
+
+// "pause" waits for one key, as cmd.exe does, but only when someone can press one. Meanwhile
+// the pause mark tells the program that a key is awaited, and in which console (xterm gives
+// the program it runs its window's id).
 void pause() {
   if (!::isatty(STDIN_FILENO)) return;
   std::fputs("Press any key to continue . . . ", stdout);
   std::fflush(stdout);
+  const QString mark = kestrava::batchPausePath(gBatchPath);
+  kestrava::writePauseMark(mark, qEnvironmentVariable("WINDOWID").toULongLong());
   termios old {};
   const bool raw = ::tcgetattr(STDIN_FILENO, &old) == 0;
   if (raw) {
@@ -107,6 +156,7 @@ void pause() {
   while (!gStopSignal && ::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }
   if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &old);
+  QFile::remove(mark);
   std::fputs("\n", stdout);
   std::fflush(stdout);
 }
@@ -149,8 +199,11 @@ int runProgram(const QStringList& words) {
   QProcess process;
   process.setProgram(program);
   process.setArguments(words.mid(1));
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  OutputCopy out(stdout);
+  OutputCopy err(stderr);
+  QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] { out.take(process.readAllStandardOutput()); });
+  QObject::connect(&process, &QProcess::readyReadStandardError, [&] { err.take(process.readAllStandardError()); });
 #ifdef __linux__
   // Should the runner itself be killed outright, its child goes with it.
   process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -164,11 +217,20 @@ int runProgram(const QStringList& words) {
   if (gStopSignal) ::kill(gChild, SIGTERM);
   process.waitForFinished(-1);
   gChild = 0;
+  out.take(process.readAllStandardOutput());
+  err.take(process.readAllStandardError());
+  out.finish();
+  err.finish();
+  if (gLog) gLog->save();
   if (process.exitStatus() != QProcess::NormalExit) return 128 + 15;
   return process.exitCode();
 }
 
 int run(const QString& batchPath) {
+  gBatchPath = QFileInfo(batchPath).absoluteFilePath();
+  gLog.emplace(kestrava::batchLogPath(batchPath));
+  // A log of an earlier run must not pass for this one's.
+  gLog->save();
   const std::optional<QByteArray> bytes = readBatchFile(batchPath);
   if (!bytes) return 2;
   const QString text = kestrava::decodeText(*bytes);

@@ -1,6 +1,7 @@
 #include "mainwindow/widgets/BatchWaitDialog.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,8 +11,10 @@
 
 #include "common/widgets/WidgetLook.h"
 #include "mainwindow/widgets/Icons.h"
+#include "platform/BatchLog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
+#include "platform/widgets/ForeignWindow.h"
 
 namespace kestrava {
 
@@ -27,6 +30,12 @@ BatchWaitDialog::BatchWaitDialog(const BatchLaunch& launch, QWidget* parent) : Q
   lblCommand->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lblCommand->setWordWrap(true);
   layout->addWidget(lblCommand);
+  lblPause = plainLabel("lblPause", QStringLiteral("Press any key in the console window to finish"), this);
+  QFont bold = lblPause->font();
+  bold.setBold(true);
+  lblPause->setFont(bold);
+  lblPause->setVisible(false);
+  layout->addWidget(lblPause);
   txtOutput = new QPlainTextEdit(this);
   txtOutput->setObjectName(QStringLiteral("txtOutput"));
   txtOutput->setReadOnly(true);
@@ -54,6 +63,11 @@ BatchWaitDialog::BatchWaitDialog(const BatchLaunch& launch, QWidget* parent) : Q
   connect(&process_, &QProcess::readyRead, this,
           [this] { txtOutput->appendPlainText(decodeText(process_.readAll()).trimmed()); });
   connect(&process_, &QProcess::finished, this, [this] { accept(); });
+  // The runner leaves its pause mark only while it waits for a key; nothing else tells a run
+  // that waits from one that works.
+  pauseWatch_ = new QTimer(this);
+  pauseWatch_->setInterval(200);
+  connect(pauseWatch_, &QTimer::timeout, this, &BatchWaitDialog::watchPause);
 }
 
 BatchWaitDialog::~BatchWaitDialog() {
@@ -67,7 +81,9 @@ BatchWaitDialog::~BatchWaitDialog() {
 bool BatchWaitDialog::runBatch() {
   process_.start();
   if (!process_.waitForStarted(-1)) return false;
+  if (!launch_.pauseMark.isEmpty()) pauseWatch_->start();
   exec();
+  pauseWatch_->stop();
   if (process_.state() != QProcess::NotRunning) process_.waitForFinished(-1);
   return true;
 }
@@ -92,5 +108,22 @@ void BatchWaitDialog::closeEvent(QCloseEvent* event) {
 }
 
 void BatchWaitDialog::reject() { cmdCancel_Click(); }
+
+void BatchWaitDialog::watchPause() {
+  const bool waiting = QFileInfo::exists(launch_.pauseMark);
+  if (waiting != waitingForKey_) {
+    waitingForKey_ = waiting;
+    lblPause->setVisible(waiting);
+    if (!waiting) return;
+    consoleWindow_ = readPauseMark(launch_.pauseMark);
+    bringForward(consoleWindow_);
+    return;
+  }
+  // A click on the main window, which the wait blocks, makes the wait the active window: the
+  // console that waits for the key comes forward, over the window that covered it. Asked at
+  // the next look rather than at once, so the window manager has done raising the wait first;
+  // once the console has the keyboard, the wait is no longer active and it is not asked again.
+  if (waiting && isActiveWindow()) bringForward(consoleWindow_);
+}
 
 }  // namespace kestrava

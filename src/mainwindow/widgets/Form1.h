@@ -59,6 +59,9 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // window has already unloaded (an unattended conversion ran), so the program ends.
   bool Form_Load(const QStringList& arguments, const QString& currentDir);
   bool isUnloaded() const { return unloaded_; }
+  // The program's exit code after an unattended conversion: 0 when this run made the ".divx",
+  // 1 otherwise, so a script or a file manager can tell success from failure.
+  int autoExitCode() const { return autoMadeDivX_ ? 0 : 1; }
 
   // Settings of the main window and the tabs' styles.
   void LoadValues();
@@ -371,6 +374,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   double diaxStartY_ = 0;  // DiaxStartY
   bool unloaded_ = false;
   bool loading_ = true;
+  bool autoMadeDivX_ = false;
 };
 
 }  // namespace kestrava

@@ -27,8 +27,10 @@ class Form1RoadUi : public RoadUi {
  public:
   explicit Form1RoadUi(Form1& window) : w_(window) {}
 
-  MsgResult message(int number, const QString& english, MsgButtons buttons) override {
-    return msgBox(GetModuleString(MessageOwner::Form1, number, english), QLatin1String(kAppTitle), buttons);
+  MsgResult message(int number, const QString& english, MsgButtons buttons, const QString& details) override {
+    QString text = GetModuleString(MessageOwner::Form1, number, english);
+    if (!details.isEmpty()) text += QStringLiteral("\n\n") + details;
+    return msgBox(text, QLatin1String(kAppTitle), buttons);
   }
   void problem(const QString& text) override { msgBox(text, QLatin1String(kAppTitle)); }
   bool askToolPath(ToolKind tool, QString& path) override {

@@ -193,7 +193,9 @@ void Form1::autoStart(const QString& aviPath) {
   if (Subtitles.SrtFiles(0).isEmpty() || !QFileInfo(Subtitles.SrtFiles(0)).isFile()) {
     msgBox("Can not find any subtitles", QLatin1String(kAppTitle));
   } else {
-    mnuMakeDivX_Click();
+    // As the menu command does, keeping the result for the exit code.
+    bool quiet = false;
+    autoMadeDivX_ = MakeFinalDivX(quiet);
   }
   close();
 }
