@@ -17,6 +17,7 @@
 #include "Form1Fixture.h"
 #include "common/widgets/LabelEx.h"
 #include "mainwindow/LineTag.h"
+#include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/RenderStrip.h"
 
@@ -359,6 +360,35 @@ TEST_F(Form1Documents, FontFromTheDialogShowsInTheFontLabel) {
 
   f.mnuFont->trigger();  // cancelled
   EXPECT_EQ(Subtitles.tab(0).style.Font.Name, "Liberation Serif");
+}
+
+// The check after a font change builds the outside list anew: the rows chosen in it stay
+// chosen while they are still outside, and the current one is drawn in the new font.
+TEST_F(Form1Documents, AFontChangeKeepsTheChosenOutsideRows) {
+  const QByteArray wide(90, 'W');
+  const QString srt = folder.write("wide.srt", "1\n00:00:01,000 --> 00:00:02,000\nfits\n\n2\n00:00:03,000 --> 00:00:04,000\n" +
+                                                   wide + "\n\n3\n00:00:05,000 --> 00:00:06,000\n" + wide + "\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  f.toolbarButton(f.Toolbar2, "OnlyOut")->trigger();
+  QTreeWidget* outside = f.ListView2[0];
+  ASSERT_FALSE(outside->isHidden());
+  ASSERT_EQ(outside->topLevelItemCount(), 2);
+  selectRows(outside, {1, 0});
+  FontDialogResult chosen;
+  chosen.accepted = true;
+  chosen.family = "Liberation Serif";
+  chosen.pointSize = 20;
+  dialogs.fontAnswers.push_back(chosen);
+  f.mnuFont->trigger();
+  ASSERT_EQ(outside->topLevelItemCount(), 2);
+  EXPECT_EQ(outside->indexOfTopLevelItem(outside->currentItem()), 1);
+  EXPECT_TRUE(outside->topLevelItem(0)->isSelected());
+  EXPECT_TRUE(outside->topLevelItem(1)->isSelected());
+  EXPECT_EQ(f.lblStatus3->text(), "2 subtitle(s) selected");
+  const QImage drawn = SubDib.image();
+  f.ListView2_ItemClick(0, outside->currentItem());
+  EXPECT_EQ(drawn, SubDib.image());
 }
 
 TEST_F(Form1Documents, OutlineWidthFromMenuToolbarAndListStayInStep) {
