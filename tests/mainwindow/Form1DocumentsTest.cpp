@@ -307,6 +307,28 @@ TEST_F(Form1Documents, LineListsCountTagAndAlignTheSelectedRows) {
   EXPECT_EQ(Form1::StrCount("abc", ""), 0);
 }
 
+// "Right alignment" on a row outside the safe area: its outside copy takes the new tag, so
+// the line previews the same from either list.
+TEST_F(Form1Documents, AnAlignmentCommandReachesTheOutsideCopy) {
+  const QString srt = folder.write("wide.srt", "1\n00:00:01,000 --> 00:00:02,000\nfits\n\n2\n00:00:03,000 --> 00:00:04,000\n" +
+                                                   QByteArray(90, 'W') + "\nshort\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  const SubtitleTab& tab = Subtitles.tab(0);
+  ASSERT_EQ(tab.outside.size(), 1u);
+  const QString fitted = tab.rows[1].tag;
+  ASSERT_TRUE(readLineTag(fitted).fittedSize.has_value());
+  selectRows(f.ListView1[0], {1});
+  f.mnuRightAl->trigger();
+  EXPECT_EQ(tab.rows[1].tag, fitted + "|r");
+  EXPECT_EQ(tab.outside[0].tag, fitted + "|r");
+  const QImage fromAll = SubDib.image();
+  f.ListView2_ItemClick(0, f.ListView2[0]->topLevelItem(0));
+  EXPECT_EQ(SubDib.image(), fromAll);
+  f.mnuCenterAl->trigger();
+  EXPECT_NE(SubDib.image(), fromAll) << "the two lines need an alignment that shows";
+}
+
 TEST_F(Form1Documents, ColourFromTheDialogLandsInColorsAndTheTooltip) {
   Form1& f = startQuiet();
   dialogs.colorAnswers.push_back({true, rgbColor(255, 0, 0)});

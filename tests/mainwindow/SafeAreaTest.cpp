@@ -111,9 +111,11 @@ TEST_F(SafeAreaTest, SmallFontsTryOnlySizesAboveFive) {
   EXPECT_DOUBLE_EQ(tab().style.Font.Size, 5.5);
 
   prepare(5);  // 5 or less: nothing is tried
-  tab().rows[0].tag.clear();
+  tab().rows[0].tag = "5|35c";
   EXPECT_EQ(checkSafeArea(tab(), dib, surface, at5 - 1).outside, 1);
-  EXPECT_EQ(tab().rows[0].tag, "");
+  EXPECT_EQ(tab().rows[0].tag, "|35c");
+  ASSERT_EQ(tab().outside.size(), 1u);
+  EXPECT_EQ(tab().outside[0].tag, "|35c");  // the copy carries its row's place
 }
 
 TEST_F(SafeAreaTest, FontTagTakesTheShadowOffsetBack) {
