@@ -61,6 +61,7 @@ class DrawingEffects : public TagEffects {
         surface_.setFontItalic(entryItalic_);
         nextColor_ = defaultColor_;
         break;
+      case SubtitleTag::Markup:
       case SubtitleTag::None: break;
     }
   }
@@ -139,6 +140,7 @@ class MeasuringEffects : public TagEffects {
         surface_.setFontItalic(entryItalic_);
         if (entryBold_) surface_.setFontBold(true);
         break;
+      case SubtitleTag::Markup:
       case SubtitleTag::None: break;
     }
   }

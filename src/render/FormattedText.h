@@ -10,7 +10,8 @@
 namespace kestrava {
 
 // The line renderer: draws a subtitle (lines joined by CR LF, with the tags "<b>", "<i>",
-// "</b>", "</i>", "<font color=...>", "</font>") into the bitmap, each segment between tags
+// "</b>", "</i>", "<font color=...>", "</font>" in any case; "<u>", "<s>", their closing tags
+// and "{...}" blocks are left out) into the bitmap, each segment between tags
 // as its shadow (offset by the shadow offset plus the outline width, away from 0), then
 // (2w + 1)² outline copies, then the text. The lines form a block centred in the rectangle
 // whose last line ends 3 pixels above the rectangle's bottom (`rect.top` is not used);

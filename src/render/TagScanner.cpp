@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace kestrava {
 namespace {
@@ -15,6 +17,30 @@ constexpr TagText kTags[] = {
     {u"<b>", SubtitleTag::Bold},        {u"<i>", SubtitleTag::Italic},
     {u"</b>", SubtitleTag::EndBold},    {u"</i>", SubtitleTag::EndItalic},
     {u"<font ", SubtitleTag::Font},     {u"</font>", SubtitleTag::EndFont},
+    {u"<u>", SubtitleTag::Markup},      {u"</u>", SubtitleTag::Markup},
+    {u"<s>", SubtitleTag::Markup},      {u"</s>", SubtitleTag::Markup},
+};
+constexpr qsizetype kFontTagLength = 6;  // "<font "
+
+constexpr qsizetype kAbsent = std::numeric_limits<qsizetype>::max();
+
+// Where a text next stands in a line at or after a place, for places that only grow: each
+// stretch of the line is searched once, so a line of many tags is still read in one pass.
+class NextPlace {
+ public:
+  NextPlace(QStringView line, QStringView text) : line_(line), text_(text) {}
+  qsizetype from(qsizetype place) {
+    if (found_ != kAbsent && found_ < place) {
+      found_ = line_.indexOf(text_, place, Qt::CaseInsensitive);
+      if (found_ < 0) found_ = kAbsent;  // none here: none further on either
+    }
+    return found_;
+  }
+
+ private:
+  QStringView line_;
+  QStringView text_;
+  qsizetype found_ = -1;  // not searched yet
 };
 
 int hexValue(QChar c) {
@@ -39,38 +65,46 @@ unsigned hexPair(QStringView pair) {
 void ScanTaggedLine(QStringView line, TagEffects& effects) {
   // Positions are 0-based here; `nearest` is where the next tag starts, or len when none.
   const qsizetype len = line.size();
+  std::vector<NextPlace> tags;
+  tags.reserve(std::size(kTags));
+  for (const TagText& t : kTags) tags.emplace_back(line, QStringView(t.text));
+  NextPlace openBrace(line, u"{");
+  NextPlace closeBrace(line, u"}");
+  NextPlace closeAngle(line, u">");
   qsizetype cur = 0;
   qsizetype nearest = -1;
   while (nearest + 1 < len) {
     nearest = len;
     SubtitleTag tag = SubtitleTag::None;
-    for (const TagText& t : kTags) {
-      const qsizetype at = line.indexOf(QStringView(t.text), cur);
-      if (at >= 0 && at < nearest) {
+    qsizetype tagLength = 0;
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+      const qsizetype at = tags[k].from(cur);
+      if (at < nearest) {
         nearest = at;
-        tag = t.tag;
+        tag = kTags[k].tag;
+        tagLength = QStringView(kTags[k].text).size();
+      }
+    }
+    // An override block counts only with its "}": the first "{" without one has none after it.
+    const qsizetype brace = openBrace.from(cur);
+    if (brace < nearest) {
+      const qsizetype close = closeBrace.from(brace + 1);
+      if (close != kAbsent) {
+        nearest = brace;
+        tag = SubtitleTag::Markup;
+        tagLength = close - brace + 1;
       }
     }
     TagFound found{tag, {}};
-    qsizetype tagLength = 0;
-    switch (tag) {
-      case SubtitleTag::Bold:
-      case SubtitleTag::Italic: tagLength = 3; break;
-      case SubtitleTag::EndBold:
-      case SubtitleTag::EndItalic: tagLength = 4; break;
-      case SubtitleTag::EndFont: tagLength = 7; break;
-      case SubtitleTag::Font: {
-        const qsizetype close = line.indexOf(u'>', nearest);
-        if (close < 0) {
-          found.tag = SubtitleTag::UnclosedFont;
-          tagLength = 6;
-        } else {
-          found.attributes = line.mid(nearest + 6, close - nearest - 6);
-          tagLength = close - nearest + 1;
-        }
-        break;
+    if (tag == SubtitleTag::Font) {
+      const qsizetype close = closeAngle.from(nearest);
+      if (close == kAbsent) {
+        found.tag = SubtitleTag::UnclosedFont;
+        tagLength = kFontTagLength;
+      } else {
+        found.attributes = line.mid(nearest + kFontTagLength, close - nearest - kFontTagLength);
+        tagLength = close - nearest + 1;
       }
-      default: break;
     }
     if (found.tag != SubtitleTag::None) effects.tag(found);
     effects.segment(line.mid(cur, nearest - cur));

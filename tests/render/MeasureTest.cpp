@@ -42,6 +42,9 @@ TEST_F(Measure, WidestLineAndLineHeightTimesLines) {
       {"Hello\r\n<i></i>", advance("Hello"), 2 * h},  // a tags-only line adds no width
       {"<b></b>", 0, 0},                              // nor a line height
       {"a<b>b</b>c", advance("a") + advance("b", true) + advance("c"), h},
+      {"a<B>b</B>c", advance("a") + advance("b", true) + advance("c"), h},
+      {"{\\an8}<u>Hello</u>\r\n<s>World!</s>", std::max(advance("Hello"), advance("World!")), 2 * h},
+      {"{\\an3}", 0, 0},  // markup alone is no text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
