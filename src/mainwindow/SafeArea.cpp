@@ -23,8 +23,7 @@ SafeAreaCheck checkSafeArea(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Pictu
   tab.outside.clear();
   for (std::size_t k = 0; k < tab.rows.size(); ++k) {
     const SubtitleRow& row = tab.rows[k];
-    std::int32_t overflow = 0;
-    const bool fits = MeasureFormattedTextEx(SubDib, row.text, area, Picture1, false, overflow, check.fontTag);
+    const bool fits = MeasureFormattedTextEx(SubDib, row.text, area, Picture1, false, check.fontTag);
     tab.setTag(k, tagWithoutSize(row.tag));
     if (!fits) {
       ++check.outside;
@@ -44,9 +43,8 @@ SafeAreaCheck checkSafeArea(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Pictu
     bool missed = false;
     for (SubtitleRow& out : tab.outside) {
       if (readLineTag(out.tag).fittedSize) continue;
-      std::int32_t overflow = 0;
       bool fontTag = false;
-      if (!MeasureFormattedTextEx(SubDib, out.text, area, Picture1, false, overflow, fontTag)) {
+      if (!MeasureFormattedTextEx(SubDib, out.text, area, Picture1, false, fontTag)) {
         missed = true;
         continue;
       }

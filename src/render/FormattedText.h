@@ -40,4 +40,18 @@ bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
                             RenderSurface& surface, bool wordBreak, std::int32_t& overflow,
                             bool& fontTag);
 
+// The same verdict without the overflow, measuring no more than it needs, so that a row of
+// millions of characters costs about a rectangle's width of text: measuring stops at the first
+// line wider than the rectangle (a long segment is measured by growing beginnings, each twice
+// as long as the last, since a text is never narrower than its beginning), and a text of more
+// lines than the rectangle has pixels of height is too high without being measured. The tags
+// are all read still, so `fontTag` and the bitmap's font afterwards are what the full
+// measuring gives.
+bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
+                            RenderSurface& surface, bool wordBreak, bool& fontTag);
+
+// The characters the measuring members have given to DrawText on this thread so far: what
+// measuring costs, for the tests that bound it.
+std::int64_t measuredCharacters();
+
 }  // namespace kestrava

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace kestrava {
@@ -24,14 +23,14 @@ constexpr qsizetype kFontTagLength = 6;  // "<font "
 
 constexpr qsizetype kAbsent = std::numeric_limits<qsizetype>::max();
 
-// Where a text next stands in a line at or after a place, for places that only grow: each
-// stretch of the line is searched once, so a line of many tags is still read in one pass.
+// Where a character next stands in a line at or after a place, for places that only grow:
+// each stretch of the line is searched once.
 class NextPlace {
  public:
-  NextPlace(QStringView line, QStringView text) : line_(line), text_(text) {}
+  NextPlace(QStringView line, char16_t c) : line_(line), c_(c) {}
   qsizetype from(qsizetype place) {
     if (found_ != kAbsent && found_ < place) {
-      found_ = line_.indexOf(text_, place, Qt::CaseInsensitive);
+      found_ = line_.indexOf(QChar(c_), place);
       if (found_ < 0) found_ = kAbsent;  // none here: none further on either
     }
     return found_;
@@ -39,8 +38,57 @@ class NextPlace {
 
  private:
   QStringView line_;
-  QStringView text_;
+  char16_t c_;
   qsizetype found_ = -1;  // not searched yet
+};
+
+struct NextTag {
+  qsizetype at = kAbsent;
+  qsizetype length = 0;
+  SubtitleTag tag = SubtitleTag::None;
+};
+
+// Finds tags in a line, each from where the last one ended. Every tag starts with "<" or "{",
+// and the line is read once: a "<" that starts no tag is passed over for good.
+class TagFinder {
+ public:
+  explicit TagFinder(QStringView line)
+      : line_(line), angle_(line, u'<'), closeAngle_(line, u'>'), brace_(line, u'{'), closeBrace_(line, u'}') {}
+
+  NextTag from(qsizetype cur) {
+    NextTag next;
+    // An override block counts only with its "}": the first "{" without one has none after it.
+    const qsizetype brace = brace_.from(cur);
+    if (brace != kAbsent) {
+      const qsizetype close = closeBrace_.from(brace + 1);
+      if (close != kAbsent) next = {brace, close - brace + 1, SubtitleTag::Markup};
+    }
+    for (qsizetype at = angle_.from(cur); at < next.at; at = angle_.from(at + 1)) {
+      const QStringView rest = line_.mid(at);
+      for (const TagText& t : kTags) {
+        const QStringView text(t.text);
+        if (!rest.startsWith(text, Qt::CaseInsensitive)) continue;
+        next = {at, text.size(), t.tag};
+        if (t.tag == SubtitleTag::Font) {
+          const qsizetype close = closeAngle_.from(at);
+          if (close == kAbsent) {
+            next.tag = SubtitleTag::UnclosedFont;
+          } else {
+            next.length = close - at + 1;
+          }
+        }
+        return next;
+      }
+    }
+    return next;
+  }
+
+ private:
+  QStringView line_;
+  NextPlace angle_;
+  NextPlace closeAngle_;
+  NextPlace brace_;
+  NextPlace closeBrace_;
 };
 
 int hexValue(QChar c) {
@@ -65,61 +113,30 @@ unsigned hexPair(QStringView pair) {
 void ScanTaggedLine(QStringView line, TagEffects& effects) {
   // Positions are 0-based here; `nearest` is where the next tag starts, or len when none.
   const qsizetype len = line.size();
-  std::vector<NextPlace> tags;
-  tags.reserve(std::size(kTags));
-  for (const TagText& t : kTags) tags.emplace_back(line, QStringView(t.text));
-  NextPlace openBrace(line, u"{");
-  NextPlace closeBrace(line, u"}");
-  NextPlace closeAngle(line, u">");
+  TagFinder finder(line);
   qsizetype cur = 0;
   qsizetype nearest = -1;
   while (nearest + 1 < len) {
-    nearest = len;
-    SubtitleTag tag = SubtitleTag::None;
-    qsizetype tagLength = 0;
-    for (std::size_t k = 0; k < tags.size(); ++k) {
-      const qsizetype at = tags[k].from(cur);
-      if (at < nearest) {
-        nearest = at;
-        tag = kTags[k].tag;
-        tagLength = QStringView(kTags[k].text).size();
-      }
-    }
-    // An override block counts only with its "}": the first "{" without one has none after it.
-    const qsizetype brace = openBrace.from(cur);
-    if (brace < nearest) {
-      const qsizetype close = closeBrace.from(brace + 1);
-      if (close != kAbsent) {
-        nearest = brace;
-        tag = SubtitleTag::Markup;
-        tagLength = close - brace + 1;
-      }
-    }
-    TagFound found{tag, {}};
-    if (tag == SubtitleTag::Font) {
-      const qsizetype close = closeAngle.from(nearest);
-      if (close == kAbsent) {
-        found.tag = SubtitleTag::UnclosedFont;
-        tagLength = kFontTagLength;
-      } else {
-        found.attributes = line.mid(nearest + kFontTagLength, close - nearest - kFontTagLength);
-        tagLength = close - nearest + 1;
-      }
+    const NextTag next = finder.from(cur);
+    nearest = std::min(next.at, len);
+    TagFound found{nearest < len ? next.tag : SubtitleTag::None, {}};
+    if (found.tag == SubtitleTag::Font) {
+      found.attributes = line.mid(nearest + kFontTagLength, next.length - kFontTagLength - 1);
     }
     if (found.tag != SubtitleTag::None) effects.tag(found);
     effects.segment(line.mid(cur, nearest - cur));
     effects.segmentDone();
-    cur = nearest + tagLength;
+    cur = nearest + (found.tag == SubtitleTag::None ? 0 : next.length);
   }
 }
 
 std::vector<QStringView> SplitSubtitleLines(QStringView text) {
   std::vector<QStringView> lines;
   if (text.isEmpty()) return lines;
+  // A search for the CR alone runs far faster than one for the pair over a long text.
   qsizetype start = 0;
-  for (;;) {
-    const qsizetype at = text.indexOf(u"\r\n", start);
-    if (at < 0) break;
+  for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1)) {
+    if (at + 1 >= text.size() || text[at + 1] != u'\n') continue;
     lines.push_back(text.mid(start, at - start));
     start = at + 2;
   }
