@@ -255,6 +255,16 @@ TEST_F(Form1Documents, FileTextAndNameShowAsWritten) {
   ASSERT_TRUE(f.LoadFileToList(srt, false));
   EXPECT_EQ(f.windowTitle(), "<b>x&amp;.srt - Kestrava ver. 3.5.0 by Fenwold");
   EXPECT_EQ(f.ListView1[0]->topLevelItem(0)->text(3), "<u>&amp;</u>");
+  // A text far longer than a column is shown cut: a file that is no subtitle file can make a
+  // row of millions of characters, which the list would copy and lay out whole.
+  QByteArray lines;
+  while (lines.size() < 3000) lines += "Line\r\n";
+  ASSERT_TRUE(f.LoadFileToList(folder.write("long.srt", "1\n00:00:01,000 --> 00:00:02,000\n" + lines + "end\n"), true));
+  ASSERT_GT(Subtitles.tab(0).rows[0].text.size(), 3000);
+  const QString shownText = f.ListView1[0]->topLevelItem(0)->text(3);
+  EXPECT_TRUE(shownText.startsWith("Line|Line|")) << shownText.left(20).toStdString();
+  EXPECT_TRUE(shownText.endsWith(QChar(0x2026)));
+  EXPECT_LE(shownText.size(), 1001);
   const QString bad = folder.write("<i>y.srt", "1\n1:00 --> 2:00\n");
   EXPECT_FALSE(f.LoadFileToList(bad, false));
   ASSERT_EQ(dialogs.messages.size(), 1u);

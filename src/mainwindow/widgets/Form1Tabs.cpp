@@ -56,6 +56,11 @@ QFont shownFont(const FontDescription& font, QFont shown) {
 // The number of the row an item shows (in the outside list, of the row it copies).
 constexpr int kRowNumberRole = Qt::UserRole;
 
+// Far more of a row's text than any list column shows: a longer text (a file that is no
+// subtitle file can make a row of millions of characters) is shown cut, so the list neither
+// copies nor lays out all of it.
+constexpr qsizetype kShownTextLength = 1000;
+
 // A list shows its rows: number, show and hide time, text. The text comes from the file and is
 // shown as it is written (an item's text is never markup); a row is one line high, so the
 // text's line breaks show as "|", as other subtitle tools show them, instead of cutting it off.
@@ -64,8 +69,9 @@ void fillList(QTreeWidget* list, const std::vector<SubtitleRow>& rows) {
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(rows.size()));
   for (const SubtitleRow& row : rows) {
-    QString text = row.text;
+    QString text = row.text.left(kShownTextLength);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    if (row.text.size() > kShownTextLength) text += QChar(0x2026);  // "…"
     auto* item = new QTreeWidgetItem({row.number > 0 ? QString::number(row.number) : QString(), row.show,
                                       row.hide, text});
     item->setData(0, kRowNumberRole, row.number);
