@@ -9,7 +9,7 @@ namespace kestrava {
 // The line override tag of a subtitle row: the one place that reads and writes it. Every
 // reader (the preview, the bitmap pass, the position dialog, the sliders' notices) and every
 // writer (the safe-area check, the alignment commands, the position dialog and its batch
-// command) goes through these functions.
+// command) goes through these functions, and stores what it writes with SubtitleTab::setTag.
 //
 //   tag = [size] [ "|" [position] [letter] ]
 //

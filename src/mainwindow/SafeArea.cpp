@@ -21,13 +21,14 @@ SafeAreaCheck checkSafeArea(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Pictu
   SafeAreaCheck check;
   const gdi::Rect area{0, 0, bitmapWidth, SubDib.Height()};
   tab.outside.clear();
-  for (SubtitleRow& row : tab.rows) {
-    std::int32_t overflow = 0;
-    const bool fits = MeasureFormattedTextEx(SubDib, row.text, area, Picture1, false, overflow, check.fontTag);
-    row.tag = tagWithoutSize(row.tag);
+  for (std::size_t k = 0; k < tab.rows.size(); ++k) {
+    const SubtitleRow& row = tab.rows[k];
+    const bool fits = MeasureFormattedTextEx(SubDib, row.text, area, Picture1, false, check.fontTag);
+    tab.setTag(k, tagWithoutSize(row.tag));
     if (!fits) {
       ++check.outside;
-      tab.outside.push_back({row.number, row.show, row.hide, row.text, {}});
+      // The copy carries its row's tag (without a size), as every later write keeps it.
+      tab.outside.push_back({row.number, row.show, row.hide, row.text, row.tag});
     }
   }
   if (check.fontTag) tab.style.ShadowBevel = 0;
@@ -42,18 +43,19 @@ SafeAreaCheck checkSafeArea(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Pictu
     bool missed = false;
     for (SubtitleRow& out : tab.outside) {
       if (readLineTag(out.tag).fittedSize) continue;
-      std::int32_t overflow = 0;
       bool fontTag = false;
-      if (!MeasureFormattedTextEx(SubDib, out.text, area, Picture1, false, overflow, fontTag)) {
+      if (!MeasureFormattedTextEx(SubDib, out.text, area, Picture1, false, fontTag)) {
         missed = true;
         continue;
       }
-      SubtitleRow* all = out.number >= 1 && out.number <= static_cast<std::int32_t>(tab.rows.size())
-                             ? &tab.rows[static_cast<size_t>(out.number - 1)]
-                             : nullptr;
-      const QString sized = tagWithSize(QString::number(tab.style.Font.Size), all ? all->tag : QString());
-      out.tag = sized;
-      if (all) all->tag = sized;
+      const bool hasRow = out.number >= 1 && out.number <= static_cast<std::int32_t>(tab.rows.size());
+      const std::size_t all = hasRow ? static_cast<std::size_t>(out.number - 1) : 0;
+      const QString sized = tagWithSize(QString::number(tab.style.Font.Size), hasRow ? tab.rows[all].tag : QString());
+      if (hasRow) {
+        tab.setTag(all, sized);
+      } else {
+        out.tag = sized;
+      }
     }
     if (!missed) break;
   }

@@ -22,7 +22,9 @@ struct SafeAreaCheck {
 //
 // While fitting, the tab's font, SubDib's font and the render surface's font take each trial
 // size (tags rebuild the bitmap's font from the surface's), and all three get the tab's own
-// size back at the end. Nothing is drawn; no message is shown.
+// size back at the end. Nothing is drawn; no message is shown. A row is measured only until it
+// is known not to fit, so a row of millions of characters (a file that is no subtitle file)
+// costs about a canvas width of text at each size.
 SafeAreaCheck checkSafeArea(SubtitleTab& tab, cDIB& SubDib, RenderSurface& Picture1, std::int32_t bitmapWidth);
 
 }  // namespace kestrava

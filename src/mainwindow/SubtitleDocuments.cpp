@@ -1,5 +1,7 @@
 #include "mainwindow/SubtitleDocuments.h"
 
+#include <algorithm>
+
 #include "common/PathHelpers.h"
 #include "mainwindow/SubtitleTabs.h"
 
@@ -18,6 +20,14 @@ OleColor entryColor(const gdi::RgbQuad& entry) { return rgbColor(entry.rgbRed, e
 SubtitleKind SubtitleTab::kind() const {
   if (SrtFile.isEmpty()) return SubtitleKind::None;
   return isIdxPath(SrtFile) ? SubtitleKind::Idx : SubtitleKind::SubRip;
+}
+
+void SubtitleTab::setTag(std::size_t row, const QString& tag) {
+  SubtitleRow& written = rows.at(row);
+  written.tag = tag;
+  const auto copy = std::lower_bound(outside.begin(), outside.end(), written.number,
+                                     [](const SubtitleRow& out, std::int32_t number) { return out.number < number; });
+  if (copy != outside.end() && copy->number == written.number) copy->tag = tag;
 }
 
 void SubtitleDocuments::resize(int count) { tabs.resize(static_cast<size_t>(count)); }

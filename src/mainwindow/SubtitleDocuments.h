@@ -41,7 +41,9 @@ struct SubtitleRow {
   QString show;  // time text, "00:00:01,000"
   QString hide;
   QString text;  // the cue's lines joined by CR LF, tags left as typed
-  QString tag;   // the line override tag; empty when read
+  // The line override tag; empty when read. Written through SubtitleTab::setTag, so that the
+  // row's outside copy carries the same tag.
+  QString tag;
   friend bool operator==(const SubtitleRow&, const SubtitleRow&) = default;
 };
 
@@ -72,8 +74,13 @@ struct TabStyle {
 struct SubtitleTab {
   QString SrtFile;                   // "" = empty tab
   std::vector<SubtitleRow> rows;     // every line (ListView1)
-  std::vector<SubtitleRow> outside;  // the lines outside the safe viewing area (ListView2)
+  // The lines outside the safe viewing area (ListView2), copies of rows in their order.
+  std::vector<SubtitleRow> outside;
   TabStyle style;
+
+  // The one writer of override tags: row `row` of `rows` and its outside copy take `tag`, so a
+  // line previews and renders the same from either list, whoever wrote the tag.
+  void setTag(std::size_t row, const QString& tag);
 
   SubtitleKind kind() const;
   bool isIdx() const { return kind() == SubtitleKind::Idx; }

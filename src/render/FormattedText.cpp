@@ -61,6 +61,7 @@ class DrawingEffects : public TagEffects {
         surface_.setFontItalic(entryItalic_);
         nextColor_ = defaultColor_;
         break;
+      case SubtitleTag::Markup:
       case SubtitleTag::None: break;
     }
   }
@@ -107,6 +108,12 @@ class DrawingEffects : public TagEffects {
   std::int32_t width_ = 0;
 };
 
+thread_local std::int64_t measuredSoFar = 0;
+
+// A segment longer than this is measured by growing beginnings when the verdict is all that is
+// wanted; subtitle lines are far shorter, so their segments are measured whole as before.
+constexpr qsizetype kMeasuredPiece = 256;
+
 // Tag effects while measuring: closing tags switch the style off, a font tag changes none.
 class MeasuringEffects : public TagEffects {
  public:
@@ -125,6 +132,8 @@ class MeasuringEffects : public TagEffects {
       ScanTaggedLine(line, *this);
       widest = std::max(widest, lineWidth_);
     }
+    // Past the verdict the font was not made after every segment: the last one it would be.
+    if (fontPending_) dib_.SetFont(surface_.Font());
   }
 
   void tag(const TagFound& found) override {
@@ -139,24 +148,66 @@ class MeasuringEffects : public TagEffects {
         surface_.setFontItalic(entryItalic_);
         if (entryBold_) surface_.setFontBold(true);
         break;
+      case SubtitleTag::Markup:
       case SubtitleTag::None: break;
     }
   }
 
   void segment(QStringView text) override {
-    gdi::Rect r = rect_;
-    dib_.hdc()->DrawText(text, r, flags_);
+    if (!text.isEmpty()) sawText = true;
+    if (passingOver()) return;
+    if (stopWhenTooWide && text.size() > kMeasuredPiece && beginningTooWide(text)) {
+      tooWide = true;
+      return;
+    }
+    const gdi::Rect r = measured(text);
     lineWidth_ += r.width();
     if (!text.isEmpty()) lineHeight = r.height();
+    if (stopWhenTooWide && lineWidth_ > boxWidth()) tooWide = true;
   }
 
-  void segmentDone() override { dib_.SetFont(surface_.Font()); }
+  void segmentDone() override {
+    if (passingOver()) {
+      fontPending_ = true;
+    } else {
+      dib_.SetFont(surface_.Font());
+    }
+  }
+
+  // Measuring stops once a line is wider than the rectangle: the text cannot fit any more.
+  bool stopWhenTooWide = false;
+  // No segment is measured at all; only the tags are read.
+  bool readTagsOnly = false;
 
   std::int32_t widest = 0;
   std::int32_t lineHeight = 0;
   bool fontTag = false;
+  bool sawText = false;  // some segment is not empty
+  bool tooWide = false;  // measuring stopped at a line wider than the rectangle
 
  private:
+  bool passingOver() const { return readTagsOnly || tooWide; }
+  std::int64_t boxWidth() const { return std::int64_t{rect_.right} - rect_.left; }
+
+  gdi::Rect measured(QStringView text) {
+    gdi::Rect r = rect_;
+    dib_.hdc()->DrawText(text, r, flags_);
+    measuredSoFar += text.size();
+    return r;
+  }
+
+  // Whether a beginning of the text, twice as long each time, is already wider than the room
+  // left on the line: a text is never narrower than its beginning, so the segment is then too
+  // wide, and no more than about twice the room's worth of it has been measured.
+  bool beginningTooWide(QStringView text) {
+    const std::int64_t room = boxWidth() - lineWidth_;
+    for (qsizetype take = kMeasuredPiece; take < text.size(); take *= 2) {
+      if (text[take - 1].isHighSurrogate()) ++take;  // a character is never cut in two
+      if (measured(text.left(take)).width() > room) return true;
+    }
+    return false;
+  }
+
   cDIB& dib_;
   RenderSurface& surface_;
   const gdi::Rect rect_;
@@ -164,6 +215,7 @@ class MeasuringEffects : public TagEffects {
   const bool entryItalic_;
   const unsigned flags_;
   std::int32_t lineWidth_ = 0;
+  bool fontPending_ = false;
 };
 
 }  // namespace
@@ -252,5 +304,27 @@ bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
   }
   return true;
 }
+
+bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
+                            RenderSurface& surface, bool wordBreak, bool& fontTag) {
+  if (!dib.hdc()) return true;
+  const std::vector<QStringView> lines = SplitSubtitleLines(text);
+  const std::int64_t boxHeight = std::int64_t{rect.bottom} - rect.top;
+  const std::int64_t boxWidth = std::int64_t{rect.right} - rect.left;
+  MeasuringEffects effects(dib, surface, rect, wordBreak);
+  effects.stopWhenTooWide = true;
+  // Any text is at least a pixel high: more lines than the rectangle has pixels are too high
+  // for it, whatever they measure.
+  const bool tooManyLines = static_cast<std::int64_t>(lines.size()) - 1 > boxHeight;
+  effects.readTagsOnly = tooManyLines;
+  effects.measure(lines);
+  if (effects.fontTag) fontTag = true;
+  if (tooManyLines) return !effects.sawText && boxHeight >= 0 && boxWidth >= 0;
+  if (effects.tooWide) return false;
+  const std::int64_t total = std::int64_t{effects.lineHeight} * (static_cast<std::int64_t>(lines.size()) - 1);
+  return total <= boxHeight && effects.widest <= boxWidth;
+}
+
+std::int64_t measuredCharacters() { return measuredSoFar; }
 
 }  // namespace kestrava

@@ -10,7 +10,8 @@
 namespace kestrava {
 
 // The line renderer: draws a subtitle (lines joined by CR LF, with the tags "<b>", "<i>",
-// "</b>", "</i>", "<font color=...>", "</font>") into the bitmap, each segment between tags
+// "</b>", "</i>", "<font color=...>", "</font>" in any case; "<u>", "<s>", their closing tags
+// and "{...}" blocks are left out) into the bitmap, each segment between tags
 // as its shadow (offset by the shadow offset plus the outline width, away from 0), then
 // (2w + 1)² outline copies, then the text. The lines form a block centred in the rectangle
 // whose last line ends 3 pixels above the rectangle's bottom (`rect.top` is not used);
@@ -38,5 +39,19 @@ void MeasureFormattedText(cDIB& dib, QStringView text, const gdi::Rect& rect,
 bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
                             RenderSurface& surface, bool wordBreak, std::int32_t& overflow,
                             bool& fontTag);
+
+// The same verdict without the overflow, measuring no more than it needs, so that a row of
+// millions of characters costs about a rectangle's width of text: measuring stops at the first
+// line wider than the rectangle (a long segment is measured by growing beginnings, each twice
+// as long as the last, since a text is never narrower than its beginning), and a text of more
+// lines than the rectangle has pixels of height is too high without being measured. The tags
+// are all read still, so `fontTag` and the bitmap's font afterwards are what the full
+// measuring gives.
+bool MeasureFormattedTextEx(cDIB& dib, QStringView text, const gdi::Rect& rect,
+                            RenderSurface& surface, bool wordBreak, bool& fontTag);
+
+// The characters the measuring members have given to DrawText on this thread so far: what
+// measuring costs, for the tests that bound it.
+std::int64_t measuredCharacters();
 
 }  // namespace kestrava

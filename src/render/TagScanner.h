@@ -7,8 +7,8 @@
 
 namespace kestrava {
 
-// The inline tags of a subtitle line. They are matched exactly and case-sensitively; anything
-// else, other tags included, is text.
+// The inline tags of a subtitle line, matched without regard to case ("<I>" is "<i>", "<FONT "
+// is "<font "); anything else, other tags included, is text.
 enum class SubtitleTag {
   None,          // no tag before the end of the line
   Bold,          // "<b>"
@@ -18,6 +18,10 @@ enum class SubtitleTag {
   Font,          // "<font " ... ">"
   UnclosedFont,  // "<font " with no ">" after it: skipped as its six characters
   EndFont,       // "</font>"
+  // Markup that files carry and the renderer does not draw, left out of the drawing and the
+  // measuring without any effect: "<u>", "</u>", "<s>", "</s>", and an override block from
+  // "{" to the next "}" ("{\an8}"). A "{" with no "}" after it is text.
+  Markup,
 };
 
 struct TagFound {
@@ -38,7 +42,8 @@ class TagEffects {
 };
 
 // The one tag scanner of drawing and measuring. A line of length 0 has no segment; a line
-// that ends in a tag has an empty segment after it.
+// that ends in a tag has an empty segment after it. Its time grows with the line's length
+// alone, however many tags the line holds.
 void ScanTaggedLine(QStringView line, TagEffects& effects);
 
 // The lines of a subtitle text, split at CR LF. An empty text has none; a text that ends in

@@ -18,6 +18,7 @@
 #include "Form1Fixture.h"
 #include "common/widgets/LabelEx.h"
 #include "mainwindow/LineTag.h"
+#include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/SubtitleTabs.h"
 #include "mainwindow/widgets/RenderStrip.h"
 
@@ -302,6 +303,16 @@ TEST_F(Form1Documents, FileTextAndNameShowAsWritten) {
   ASSERT_TRUE(f.LoadFileToList(srt, false));
   EXPECT_EQ(f.windowTitle(), "<b>x&amp;.srt - Kestrava ver. 3.5.0 by Fenwold");
   EXPECT_EQ(f.ListView1[0]->topLevelItem(0)->text(3), "<u>&amp;</u>");
+  // A text far longer than a column is shown cut: a file that is no subtitle file can make a
+  // row of millions of characters, which the list would copy and lay out whole.
+  QByteArray lines;
+  while (lines.size() < 3000) lines += "Line\r\n";
+  ASSERT_TRUE(f.LoadFileToList(folder.write("long.srt", "1\n00:00:01,000 --> 00:00:02,000\n" + lines + "end\n"), true));
+  ASSERT_GT(Subtitles.tab(0).rows[0].text.size(), 3000);
+  const QString shownText = f.ListView1[0]->topLevelItem(0)->text(3);
+  EXPECT_TRUE(shownText.startsWith("Line|Line|")) << shownText.left(20).toStdString();
+  EXPECT_TRUE(shownText.endsWith(QChar(0x2026)));
+  EXPECT_LE(shownText.size(), 1001);
   const QString bad = folder.write("<i>y.srt", "1\n1:00 --> 2:00\n");
   EXPECT_FALSE(f.LoadFileToList(bad, false));
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -426,6 +437,28 @@ TEST_F(Form1Documents, LineListsCountTagAndAlignTheSelectedRows) {
   EXPECT_EQ(Form1::StrCount("abc", ""), 0);
 }
 
+// "Right alignment" on a row outside the safe area: its outside copy takes the new tag, so
+// the line previews the same from either list.
+TEST_F(Form1Documents, AnAlignmentCommandReachesTheOutsideCopy) {
+  const QString srt = folder.write("wide.srt", "1\n00:00:01,000 --> 00:00:02,000\nfits\n\n2\n00:00:03,000 --> 00:00:04,000\n" +
+                                                   QByteArray(90, 'W') + "\nshort\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  const SubtitleTab& tab = Subtitles.tab(0);
+  ASSERT_EQ(tab.outside.size(), 1u);
+  const QString fitted = tab.rows[1].tag;
+  ASSERT_TRUE(readLineTag(fitted).fittedSize.has_value());
+  selectRows(f.ListView1[0], {1});
+  f.mnuRightAl->trigger();
+  EXPECT_EQ(tab.rows[1].tag, fitted + "|r");
+  EXPECT_EQ(tab.outside[0].tag, fitted + "|r");
+  const QImage fromAll = SubDib.image();
+  f.ListView2_ItemClick(0, f.ListView2[0]->topLevelItem(0));
+  EXPECT_EQ(SubDib.image(), fromAll);
+  f.mnuCenterAl->trigger();
+  EXPECT_NE(SubDib.image(), fromAll) << "the two lines need an alignment that shows";
+}
+
 TEST_F(Form1Documents, ColourFromTheDialogLandsInColorsAndTheTooltip) {
   Form1& f = startQuiet();
   dialogs.colorAnswers.push_back({true, rgbColor(255, 0, 0)});
@@ -479,6 +512,35 @@ TEST_F(Form1Documents, FontFromTheDialogShowsInTheFontLabel) {
 
   f.mnuFont->trigger();  // cancelled
   EXPECT_EQ(Subtitles.tab(0).style.Font.Name, "Liberation Serif");
+}
+
+// The check after a font change builds the outside list anew: the rows chosen in it stay
+// chosen while they are still outside, and the current one is drawn in the new font.
+TEST_F(Form1Documents, AFontChangeKeepsTheChosenOutsideRows) {
+  const QByteArray wide(90, 'W');
+  const QString srt = folder.write("wide.srt", "1\n00:00:01,000 --> 00:00:02,000\nfits\n\n2\n00:00:03,000 --> 00:00:04,000\n" +
+                                                   wide + "\n\n3\n00:00:05,000 --> 00:00:06,000\n" + wide + "\n");
+  Form1& f = startQuiet();
+  ASSERT_TRUE(f.LoadFileToList(srt, true));
+  f.toolbarButton(f.Toolbar2, "OnlyOut")->trigger();
+  QTreeWidget* outside = f.ListView2[0];
+  ASSERT_FALSE(outside->isHidden());
+  ASSERT_EQ(outside->topLevelItemCount(), 2);
+  selectRows(outside, {1, 0});
+  FontDialogResult chosen;
+  chosen.accepted = true;
+  chosen.family = "Liberation Serif";
+  chosen.pointSize = 20;
+  dialogs.fontAnswers.push_back(chosen);
+  f.mnuFont->trigger();
+  ASSERT_EQ(outside->topLevelItemCount(), 2);
+  EXPECT_EQ(outside->indexOfTopLevelItem(outside->currentItem()), 1);
+  EXPECT_TRUE(outside->topLevelItem(0)->isSelected());
+  EXPECT_TRUE(outside->topLevelItem(1)->isSelected());
+  EXPECT_EQ(f.lblStatus3->text(), "2 subtitle(s) selected");
+  const QImage drawn = SubDib.image();
+  f.ListView2_ItemClick(0, outside->currentItem());
+  EXPECT_EQ(drawn, SubDib.image());
 }
 
 TEST_F(Form1Documents, OutlineWidthFromMenuToolbarAndListStayInStep) {

@@ -1,13 +1,16 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "Form1Fixture.h"
 #include "mainwindow/SubtitleBitmaps.h"
@@ -93,9 +96,11 @@ class Form1Preview : public test::Form1Fixture {
     }
     return out;
   }
-  // The fore pixels must show on the composite at the place's offset.
+  // The fore pixels must show on the composite at the place's offset, in the tab's fore colour.
   void expectLineAt(Form1& f, const OverlayRect& at) {
     const QImage composite = f.Picture2.image();
+    const RgbQuad& entry = Subtitles.Colors(0)[1];
+    const QRgb foreColor = qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
     const std::vector<QPoint> fore = forePixels();
     ASSERT_FALSE(fore.empty());
     ASSERT_EQ(at.width, SubDib.Width());  // unscaled: canvas and frame are 720 wide
@@ -103,7 +108,7 @@ class Form1Preview : public test::Form1Fixture {
     for (const QPoint& p : fore) {
       const QPoint on(at.x + p.x(), at.y + p.y());
       if (!composite.rect().contains(on)) continue;
-      EXPECT_EQ(composite.pixel(on), kForeWhite) << on.x() << "," << on.y();
+      EXPECT_EQ(composite.pixel(on), foreColor) << on.x() << "," << on.y();
       ++checked;
     }
     EXPECT_GT(checked, 20);
@@ -214,6 +219,58 @@ TEST_F(Form1Preview, AClickedLineLandsAtItsPlaceOverTheFrame) {
   // The render strip shows the bitmap at its real size, centred.
   EXPECT_EQ(f.Picture1->size(), QSize(SubDib.Width(), SubDib.Height()));
   EXPECT_NEAR(f.Picture1->x(), (f.centralWidget()->width() - SubDib.Width()) / 2, 1);
+}
+
+// Every change of the tab's style keeps the line list as it is (its rows, its selection, its
+// current row) and draws the current line anew: the bitmap and the composite are what a click
+// on that line now gives.
+TEST_F(Form1Preview, AStyleChangeKeepsTheSelectionAndRedrawsTheCurrentLine) {
+  const QString avi = film();
+  Form1& f = startWith(avi);
+  switchOn(f);
+  QTreeWidget* all = f.ListView1[0];
+  all->setCurrentItem(all->topLevelItem(1));
+  all->topLevelItem(2)->setSelected(true);
+  FontDialogResult serif;
+  serif.accepted = true;
+  serif.family = "Liberation Serif";
+  serif.pointSize = 26;
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool changesTheBitmap;
+  } cases[] = {
+      {"font", [&] { dialogs.fontAnswers.push_back(serif); f.mnuFont->trigger(); }, true},
+      {"fore colour", [&] { dialogs.colorAnswers.push_back({true, rgbColor(255, 255, 0)}); f.mnuForeColor->trigger(); }, true},
+      {"outline colour", [&] { dialogs.colorAnswers.push_back({true, rgbColor(0, 0, 200)}); f.mnuOutlineColor->trigger(); }, true},
+      {"shadow colour", [&] { dialogs.colorAnswers.push_back({true, rgbColor(0, 200, 0)}); f.mnuShadowColor->trigger(); }, false},
+      {"shadow offset", [&] { f.txtShadowBevel->setText("3"); }, true},
+      {"outline width", [&] { f.mnuOutlineWidthValue[3]->trigger(); }, true},
+      {"alignment", [&] { f.optRight->click(); }, true},
+      {"fitting", [&] { f.mnuFitFont->trigger(); }, false},
+      {"right to left", [&] { f.chkRightToLeft->click(); }, false},
+      {"horizontal offset", [&] { f.Slider2->setValue(40); }, false},
+      {"vertical position", [&] { f.Slider1->setValue(f.Slider1->value() + 50); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage before = SubDib.image();
+    c.change();
+    ASSERT_EQ(all->topLevelItemCount(), 4);
+    EXPECT_EQ(all->indexOfTopLevelItem(all->currentItem()), 1);
+    EXPECT_TRUE(all->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(all->topLevelItem(2)->isSelected());
+    const QImage drawn = SubDib.image();
+    const QImage composed = f.Picture2.image();
+    if (c.changesTheBitmap) {
+      EXPECT_NE(drawn, before);
+    }
+    f.ListView1_ItemClick(0, all->currentItem());
+    EXPECT_EQ(drawn, SubDib.image());
+    EXPECT_EQ(composed, f.Picture2.image());
+    expectLineAt(f, place(f));
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Form1Preview, OwnPositionZeroPutsTheBitmapOnTheFramesBottom) {

@@ -111,9 +111,27 @@ TEST_F(SafeAreaTest, SmallFontsTryOnlySizesAboveFive) {
   EXPECT_DOUBLE_EQ(tab().style.Font.Size, 5.5);
 
   prepare(5);  // 5 or less: nothing is tried
-  tab().rows[0].tag.clear();
+  tab().rows[0].tag = "5|35c";
   EXPECT_EQ(checkSafeArea(tab(), dib, surface, at5 - 1).outside, 1);
-  EXPECT_EQ(tab().rows[0].tag, "");
+  EXPECT_EQ(tab().rows[0].tag, "|35c");
+  ASSERT_EQ(tab().outside.size(), 1u);
+  EXPECT_EQ(tab().outside[0].tag, "|35c");  // the copy carries its row's place
+}
+
+// A file that is no subtitle file can make a row of millions of characters: it is measured
+// only until it is known not to fit, at the tab's size and at each of the 17 trial sizes.
+TEST_F(SafeAreaTest, AHugeRowCostsACanvasWidthAtEachSize) {
+  prepare(22);
+  addRow("fits", "|35c");
+  addRow(QString(2'000'000, u'W') + "<font color=#ff0000>", "|120");
+  const std::int64_t before = measuredCharacters();
+  const SafeAreaCheck check = checkSafeArea(tab(), dib, surface, 720);
+  EXPECT_LE(measuredCharacters() - before, 18 * 1024 + 4);
+  EXPECT_EQ(check.outside, 1);
+  EXPECT_TRUE(check.fontTag);  // read to its end still
+  EXPECT_EQ(tab().rows[0].tag, "|35c");
+  EXPECT_EQ(tab().rows[1].tag, "|120");  // no size fits it
+  EXPECT_EQ(tab().style.Font.Size, 22);
 }
 
 TEST_F(SafeAreaTest, FontTagTakesTheShadowOffsetBack) {

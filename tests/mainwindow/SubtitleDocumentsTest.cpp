@@ -59,5 +59,21 @@ TEST(SubtitleDocuments, TwoTabsRenderTheirLinesWithoutAWindow) {
   EXPECT_EQ(surface.Font().Name, "Arial");
 }
 
+// A tag written to a row is written to its outside copy too, whoever writes it.
+TEST(SubtitleDocuments, TheOutsideCopyOfARowTakesItsTag) {
+  SubtitleTab tab;
+  for (std::int32_t n = 1; n <= 3; ++n) tab.rows.push_back({n, "00:00:01,000", "00:00:02,000", "x", ""});
+  tab.outside = {tab.rows[0], tab.rows[2]};
+  tab.setTag(2, "9|r");
+  tab.setTag(1, "|l");
+  tab.setTag(0, "|120c");
+  EXPECT_EQ(tab.rows[0].tag, "|120c");
+  EXPECT_EQ(tab.rows[1].tag, "|l");
+  EXPECT_EQ(tab.rows[2].tag, "9|r");
+  ASSERT_EQ(tab.outside.size(), 2u);
+  EXPECT_EQ(tab.outside[0].tag, "|120c");
+  EXPECT_EQ(tab.outside[1].tag, "9|r");
+}
+
 }  // namespace
 }  // namespace kestrava

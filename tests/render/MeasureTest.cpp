@@ -42,6 +42,9 @@ TEST_F(Measure, WidestLineAndLineHeightTimesLines) {
       {"Hello\r\n<i></i>", advance("Hello"), 2 * h},  // a tags-only line adds no width
       {"<b></b>", 0, 0},                              // nor a line height
       {"a<b>b</b>c", advance("a") + advance("b", true) + advance("c"), h},
+      {"a<B>b</B>c", advance("a") + advance("b", true) + advance("c"), h},
+      {"{\\an8}<u>Hello</u>\r\n<s>World!</s>", std::max(advance("Hello"), advance("World!")), 2 * h},
+      {"{\\an3}", 0, 0},  // markup alone is no text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -119,4 +122,77 @@ TEST_F(Measure, ClosingTagsSwitchStylesOffWhenMeasuring) {
   EXPECT_EQ(h, lineHeight());
   EXPECT_TRUE(Picture1.FontBold());  // the surface is as on entry
   EXPECT_NE(advance("x", true), advance("x", false)) << "the test needs a bold x wider than an upright one";
+}
+
+// The verdict alone stops measuring once it is known; it must be the verdict of the full
+// measuring for every text, with the same font-tag flag and the same font left in the bitmap
+// (the next text's first segment is measured in it).
+TEST_F(Measure, TheVerdictAloneIsTheFullMeasuresVerdict) {
+  const std::int32_t h = lineHeight();
+  const QString longFit(600, u'i');
+  const std::int32_t longWidth = advance(longFit);
+  QString manyLines, manyEmpty, manyThenBreak;
+  for (int i = 0; i < 40; ++i) {
+    manyLines += "x\r\n";
+    manyEmpty += "<i></i>\r\n";
+    manyThenBreak += "\r\n";
+  }
+  const QString tooWide = QString(400, u'W');
+  const struct {
+    QString text;
+    gdi::Rect rect;
+  } cases[] = {
+      {"", {0, 0, 640, h}},
+      {"Hello", {0, 0, 640, h}},
+      {"Hello\r\nWorld", {0, 0, 640, h}},
+      {"Hello\r\nWorld", {0, 0, 640, h - 1}},
+      {"Hello\r\nWorld", {0, 0, advance("World") - 1, h}},
+      {"<i>one</i> <b>two", {0, 0, 640, h}},
+      {"<i>one</i> <b>two", {0, 0, 20, h}},
+      {tooWide + "\r\n<b>x <font color=#ff0000>y", {0, 0, 640, 3 * h}},
+      {"a <i>" + tooWide + "</i> b\r\n<i>c", {0, 0, 640, 100 * h}},
+      {longFit, {0, 0, longWidth, h}},
+      {longFit, {0, 0, longWidth - 1, h}},
+      {"<b>" + longFit + "\n" + longFit + "</b>x", {0, 0, longWidth + 1, 4 * h}},
+      {manyLines + "x", {0, 0, 640, 10}},
+      {manyLines + "x", {0, 0, 640, 40 * h}},
+      {manyEmpty + "<b>", {0, 0, 640, 10}},
+      {manyLines + "\n", {0, 0, 640, 10}},
+      {manyThenBreak + QString(QChar(0x200B)), {0, 0, 640, 10}},
+      {"{\\an8}" + tooWide, {0, 0, 640, h}},
+      {"Hello", {0, 10, 640, 0}},
+      {"", {0, 10, 640, 0}},
+      {manyEmpty, {0, 0, -1, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text.left(40).toStdString() << " (" << c.text.size() << ") in "
+                                    << c.rect.width() << " x " << c.rect.height());
+    prepare(2, 640);
+    std::int32_t overflow = 0;
+    bool fullFontTag = false;
+    const bool full = MeasureFormattedTextEx(SubDib, c.text, c.rect, Picture1, false, overflow, fullFontTag);
+    const gdi::LogFont fullFont = SubDib.hdc()->font()->logFont;
+    prepare(2, 640);
+    bool fontTag = false;
+    EXPECT_EQ(MeasureFormattedTextEx(SubDib, c.text, c.rect, Picture1, false, fontTag), full);
+    EXPECT_EQ(fontTag, fullFontTag);
+    EXPECT_EQ(SubDib.hdc()->font()->logFont, fullFont);
+    EXPECT_FALSE(Picture1.FontBold());
+  }
+}
+
+// However long a text, the verdict costs about the rectangle's width of it.
+TEST_F(Measure, TheVerdictOfAHugeTextCostsARectanglesWidthOfIt) {
+  QString words;
+  while (words.size() < 1'000'000) words += "The river <i>was</i> quiet ";
+  QString lines;
+  while (lines.size() < 1'000'000) lines += "The river\r\n";
+  const QString cases[] = {QString(1'000'000, u'W'), words, lines, "Short\r\n" + QString(1'000'000, u'x')};
+  for (const QString& text : cases) {
+    SCOPED_TRACE(text.left(20).toStdString());
+    bool fontTag = false;
+    const std::int64_t before = measuredCharacters();
+    EXPECT_FALSE(MeasureFormattedTextEx(SubDib, text, {0, 0, 640, 2 * lineHeight()}, Picture1, false, fontTag));
+    EXPECT_LE(measuredCharacters() - before, 1024);
+  }
 }

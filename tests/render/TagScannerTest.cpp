@@ -15,7 +15,7 @@ class Recorder : public TagEffects {
   QStringList items;
   QString pendingTag;
   void tag(const TagFound& found) override {
-    static const char* names[] = {"", "b", "i", "/b", "/i", "font", "font?", "/font"};
+    static const char* names[] = {"", "b", "i", "/b", "/i", "font", "font?", "/font", "markup"};
     pendingTag = names[static_cast<int>(found.tag)];
     if (found.tag == SubtitleTag::Font) pendingTag += "(" + found.attributes.toString() + ")";
   }
@@ -34,7 +34,14 @@ TEST(TagScanner, CutsALineAtTheNearestTag) {
       {u"plain", {"|plain"}},
       {u"<i>one</i> two", {"i|", "/i|one", "| two"}},
       {u"a<b>", {"b|a", "|"}},
-      {u"<B>x</b>", {"/b|<B>x", "|"}},
+      {u"<B>x</b>", {"b|", "/b|x", "|"}},
+      {u"<I>a</I><FONT COLOR=#FF0000>b</Font>", {"i|", "/i|a", "font(COLOR=#FF0000)|", "/font|b", "|"}},
+      {u"<u>a</U> <S>b</s>", {"markup|", "markup|a", "markup| ", "markup|b", "|"}},
+      {u"{\\an8}Top", {"markup|", "|Top"}},
+      {u"{<i>}x", {"markup|", "|x"}},  // a block holds what it holds
+      {u"a {b", {"|a {b"}},            // no "}": text
+      {u"x}{y", {"|x}{y"}},
+      {u"<font {x}>y", {"font({x})|", "|y"}},
       {u"x <font color=#FF0000>y</font>z", {"font(color=#FF0000)|x ", "/font|y", "|z"}},
       {u"a<font b", {"font?|a", "|b"}},
       {u"<font >", {"font()|", "|"}},

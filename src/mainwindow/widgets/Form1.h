@@ -348,6 +348,8 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void showTabFont(int tab);
   void showListFont(int tab);
   void showRows(int tab);
+  // The tab's outside list from its record, keeping the rows chosen in it that are still there.
+  void showOutsideRows(int tab);
   void pressAlignment(std::int32_t alignment);
   // Steps 2 and 3 of opening a file: into as many free tabs as LoadSubManyTimes asks.
   void openSubtitleFile(const QString& file);

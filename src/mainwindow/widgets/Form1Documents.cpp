@@ -221,7 +221,9 @@ std::int32_t Form1::ReCheckSrt() {
   const int t = Subtitles.CurIdx;
   SubtitleTab& tab = Subtitles.tab(t);
   const SafeAreaCheck check = checkSafeArea(tab, SubDib, Picture1->surface(), ProgramOptions.BitmapWidth);
-  showRows(t);
+  // The all-lines list keeps its rows, its selection and its current row: the check changes
+  // only tags there, which the list does not show.
+  showOutsideRows(t);
   if (check.fontTag) {
     // The shadow goes: the tag's colour takes over the shadow's palette entry.
     if (!BatchRunning) {

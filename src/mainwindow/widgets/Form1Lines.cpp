@@ -111,11 +111,11 @@ void Form1::mnuRightAl_Click() { SetAlignForSelectedSubs(2); }
 void Form1::SetAlignForSelectedSubs(std::int32_t Align) {
   const int t = Subtitles.CurIdx;
   QTreeWidget* list = ListView1[t];
-  std::vector<SubtitleRow>& rows = Subtitles.tab(t).rows;
-  for (int r = 0; r < list->topLevelItemCount() && r < static_cast<int>(rows.size()); ++r) {
+  SubtitleTab& tab = Subtitles.tab(t);
+  for (int r = 0; r < list->topLevelItemCount() && r < static_cast<int>(tab.rows.size()); ++r) {
     if (!list->topLevelItem(r)->isSelected()) continue;
-    SubtitleRow& row = rows[static_cast<size_t>(r)];
-    row.tag = tagWithAlignment(row.tag, Align);
+    const auto row = static_cast<std::size_t>(r);
+    tab.setTag(row, tagWithAlignment(tab.rows[row].tag, Align));
   }
   ListView1_ItemClick(t, list->currentItem());
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -52,6 +53,14 @@ QFont shownFont(const FontDescription& font, QFont shown) {
   return shown;
 }
 
+// The number of the row an item shows (in the outside list, of the row it copies).
+constexpr int kRowNumberRole = Qt::UserRole;
+
+// Far more of a row's text than any list column shows: a longer text (a file that is no
+// subtitle file can make a row of millions of characters) is shown cut, so the list neither
+// copies nor lays out all of it.
+constexpr qsizetype kShownTextLength = 1000;
+
 // A list shows its rows: number, show and hide time, text. The text comes from the file and is
 // shown as it is written (an item's text is never markup); a row is one line high, so the
 // text's line breaks show as "|", as other subtitle tools show them, instead of cutting it off.
@@ -60,10 +69,13 @@ void fillList(QTreeWidget* list, const std::vector<SubtitleRow>& rows) {
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(rows.size()));
   for (const SubtitleRow& row : rows) {
-    QString text = row.text;
+    QString text = row.text.left(kShownTextLength);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
-    items.append(new QTreeWidgetItem({row.number > 0 ? QString::number(row.number) : QString(), row.show,
-                                      row.hide, text}));
+    if (row.text.size() > kShownTextLength) text += QChar(0x2026);  // "…"
+    auto* item = new QTreeWidgetItem({row.number > 0 ? QString::number(row.number) : QString(), row.show,
+                                      row.hide, text});
+    item->setData(0, kRowNumberRole, row.number);
+    items.append(item);
   }
   list->addTopLevelItems(items);
 }
@@ -289,9 +301,24 @@ void Form1::showListFont(int tab) {
 }
 
 void Form1::showRows(int tab) {
-  const SubtitleTab& record = Subtitles.tab(tab);
-  fillList(ListView1[tab], record.rows);
-  fillList(ListView2[tab], record.outside);
+  fillList(ListView1[tab], Subtitles.tab(tab).rows);
+  showOutsideRows(tab);
+}
+
+void Form1::showOutsideRows(int tab) {
+  // The outside rows are made anew by every safe-area check; the rows chosen in the list stay
+  // chosen while they are still outside, so a style change keeps the line the preview shows.
+  QTreeWidget* list = ListView2[tab];
+  const auto numberOf = [](const QTreeWidgetItem* item) { return item ? item->data(0, kRowNumberRole).toInt() : -1; };
+  QSet<int> chosen;
+  for (const QTreeWidgetItem* item : list->selectedItems()) chosen.insert(numberOf(item));
+  const int current = numberOf(list->currentItem());
+  fillList(list, Subtitles.tab(tab).outside);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    if (numberOf(item) == current) list->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    if (chosen.contains(numberOf(item))) item->setSelected(true);
+  }
 }
 
 
