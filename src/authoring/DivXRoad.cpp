@@ -29,10 +29,6 @@ struct Running {
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
-QString unsafePathText(const QString& path) {
-  return QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(path);
-}
-
 // What tells a file written by this run from one that was there before it: the muxer writes a
 // new file and renames it over the old one, so the identity or the time changes.
 struct FileStamp {
@@ -96,7 +92,11 @@ bool DivXRoad::MakeFinalDivX(bool Quiet) {
 }
 
 bool DivXRoad::refuseUnsafePaths() {
-  QStringList paths{s_.programFolder, s_.aviFile};
+  if (!isSafeFilmPath(s_.aviFile)) {
+    ui_.problem(unsafePathText(s_.aviFile));
+    return false;
+  }
+  QStringList paths{s_.programFolder};
   for (const PassTab& t : s_.tabs) {
     if (isIdxPath(t.file)) paths << t.file;
   }

@@ -229,15 +229,26 @@ TEST(DivXRoad, AnOutputThatWasThereBeforeAFailedRunIsNoSuccess) {
 
 TEST(DivXRoad, PathsThatCouldChangeTheBatchAreRefused) {
   RoadSetup s;
-  const QString odd = s.films.file("My Films/say \"hi\".avi");
-  ASSERT_TRUE(QFile::copy(s.avi, odd));
-  s.snapshot.aviFile = odd;
-  RecordingUi ui;
-  DivXRoad road(s.snapshot, ui);
-  EXPECT_FALSE(road.MakeFinalDivX(false));
-  ASSERT_EQ(ui.problems.size(), 1);
-  EXPECT_TRUE(ui.problems[0].contains("double quote"));
-  EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp")));
+  // A backslash is split as a folder separator: "sub\\film.avi" would write "sub/film.divx".
+  QDir().mkpath(s.films.file("My Films/sub"));
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"say \"hi\".avi", "a double quote"},
+               {"sub\\film.avi", "a backslash, which would be taken for a folder separator,"}};
+  for (const auto& c : cases) {
+    const QString odd = s.films.file(QString("My Films/") + c.name);
+    ASSERT_TRUE(QFile::copy(s.avi, odd));
+    RoadSnapshot snap = s.snapshot;
+    snap.aviFile = odd;
+    RecordingUi ui;
+    DivXRoad road(snap, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    ASSERT_EQ(ui.problems.size(), 1) << c.name;
+    EXPECT_EQ(ui.problems[0], QString("This path holds %1 and can not be used: %2").arg(c.reason, odd));
+    EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp"))) << c.name;
+    EXPECT_TRUE(QDir(s.films.file("My Films/sub")).isEmpty()) << c.name;
+  }
 }
 
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,12 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
 #include "common/widgets/Info.h"
 #include "mainwindow/DialogConvention.h"
+#include "mainwindow/SubtitleBitmaps.h"
+#include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/frmAskForTool.h"
+#include "render/FrameGrab.h"
 
 using namespace kestrava;
 using namespace kestrava::test;
@@ -142,11 +147,96 @@ TEST_F(Form1RoadTest, UnreadableAviIsNotLoadedAndCreateDivXAsksForOne) {
   EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
   EXPECT_TRUE(AviFile.isEmpty());
   EXPECT_EQ(f.Info1->LineCount(), 0);
-  EXPECT_EQ(messageTexts(), QStringList{"Error geting info for file"});
+  EXPECT_EQ(messageTexts(),
+            QStringList{"Error geting info for file\r\n" + name + " (byte 0): not an AVI file"});
   dialogs.messages.clear();
   f.mnuMakeDivX_Click();
   EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
   EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+// "/auto" on a film that cannot be read, with its subtitles beside it: the reason once (the
+// subtitle file loading does not open the film again), then the road's own check.
+TEST_F(Form1RoadTest, AutoOnAnUnreadableFilmSaysWhyOnce) {
+  const QString bad = films.write("auto/film.avi", "RIFF\x10\0\0\0AVI junk");
+  films.write("auto/film.srt", kEnglish);
+  putSetting("Preview", "-1");
+  start({"/auto", bad});
+  EXPECT_TRUE(form->isUnloaded());
+  EXPECT_EQ(messageTexts(), QStringList({"Error geting info for file\r\n" + bad + " (byte 0): not an AVI file",
+                                         "Load a valid avi file"}));
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+// A film that cannot be read after one that could: nothing of the first may be muxed with the
+// second one's subtitles, and the reason is shown once, with no second word from the preview.
+TEST_F(Form1RoadTest, AFailedOpenLeavesNoFilmLoaded) {
+  const QString good = makeFilm("two", "a", false);
+  QByteArray noise(5000, '\0');
+  QRandomGenerator random(18);
+  for (char& c : noise) c = char(random.bounded(256));
+  noise[0] = 'x';  // surely no "RIFF"
+  const QString bad = films.write("two/b.avi", noise);
+  films.write("two/b.srt", kEnglish);
+  installProgramTools(folder.path());
+  putSetting("Preview", "-1");
+  Form1& f = start();
+  QString name = good;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  ASSERT_EQ(FrameWidth, 720);
+  ASSERT_FALSE(f.picPreview->shownPicture().isNull());
+  ASSERT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+
+  name = bad;
+  EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
+  EXPECT_EQ(messageTexts(), QStringList{"Error geting info for file\r\n" + bad + " (byte 0): not an AVI file"});
+  EXPECT_TRUE(AviFile.isEmpty());
+  EXPECT_EQ(f.Info1->LineCount(), 0);
+  EXPECT_EQ(FrameWidth, 0);
+  EXPECT_EQ(FrameHeight, 0);
+  EXPECT_EQ(FrameDib.hDib(), 0u);
+  EXPECT_TRUE(f.picPreview->shownPicture().isNull());
+  EXPECT_TRUE(f.mnuPreview->isChecked());
+  // The subtitles beside it load all the same.
+  EXPECT_EQ(Subtitles.SrtFiles(0), films.file("two/b.srt"));
+  f.resize(900, 640);
+  f.show();
+  QCoreApplication::processEvents();
+  f.grab().save(testOutputDir() + "/after-a-failed-open.png");
+
+  dialogs.messages.clear();
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
+  EXPECT_FALSE(QFileInfo::exists(films.file("two/a.divx")));
+  EXPECT_FALSE(QFileInfo::exists(films.file("two/b.divx")));
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+// A backslash is a legal character of a Linux file name, but the path helpers split at it:
+// "sub\\evil.avi" would find its subtitles and put its output in the folder "sub".
+TEST_F(Form1RoadTest, AFilmPathHoldingABackslashIsRefused) {
+  const QString avi = makeFilm("odd", "film", false);
+  QDir().mkpath(films.file("odd/sub"));
+  const QString evil = films.file("odd/sub\\evil.avi");
+  ASSERT_TRUE(QFile::copy(avi, evil));
+  films.write("odd/sub/evil.srt", kEnglish);
+  films.write("odd/sub\\evil.srt", kEnglish);
+  installProgramTools(folder.path());
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  name = evil;
+  EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
+  EXPECT_EQ(messageTexts(),
+            QStringList{"This path holds a backslash, which would be taken for a folder separator, and can not be "
+                        "used: " + evil});
+  EXPECT_TRUE(AviFile.isEmpty());
+  EXPECT_EQ(f.Info1->LineCount(), 0);
+  EXPECT_TRUE(Subtitles.SrtFiles(0).isEmpty());
+  dialogs.messages.clear();
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
+  EXPECT_FALSE(QFileInfo::exists(films.file("odd/sub/evil.divx")));
 }
 
 // A film whose main header gives no frame time and whose video stream a scale of 0 has no
