@@ -86,7 +86,7 @@ bool DivXRoad::MakeFinalDivX(bool Quiet) {
     if (ui_.message(kMsgUnknownStreams, kTextUnknownStreams, MsgButtons::YesNo) != MsgResult::Yes) return false;
     unknownAnswered_ = true;
   }
-  if (!refuseUnsafePaths()) return false;
+  if (!refuseUnsafePaths() || !refuseTabsWithoutLines()) return false;
   if (!CreateBitmaps(!s_.options.UseBmpToXSub)) return false;
   return CreateBat(s_.options.UseBmpToXSub, Quiet);
 }
@@ -103,6 +103,19 @@ bool DivXRoad::refuseUnsafePaths() {
   for (const QString& p : paths) {
     if (!isSafePath(p)) {
       ui_.problem(unsafePathText(p));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DivXRoad::refuseTabsWithoutLines() {
+  // A subtitle stream of no pictures is no subtitle the user meant (an empty file, or one that
+  // holds only a byte-order mark), and the finished film would not show that anything is missing.
+  for (const PassTab& t : s_.tabs) {
+    if (!t.file.isEmpty() && !isIdxPath(t.file) && t.rows.empty()) {
+      ui_.problem(QStringLiteral("The subtitle file %1 holds no lines: close its tab or open a file that has lines.")
+                      .arg(t.file));
       return false;
     }
   }

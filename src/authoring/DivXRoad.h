@@ -90,6 +90,7 @@ class DivXRoad {
 
  private:
   bool refuseUnsafePaths();
+  bool refuseTabsWithoutLines();
   bool stage(ToolKind tool, bool askWhenMissing);
 
   RoadSnapshot s_;

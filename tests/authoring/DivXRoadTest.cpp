@@ -251,6 +251,27 @@ TEST(DivXRoad, PathsThatCouldChangeTheBatchAreRefused) {
   }
 }
 
+// A tab without lines would become a subtitle stream of no pictures: the road names it and
+// writes nothing. Its ".idx" neighbour has no rows of its own and passes.
+TEST(DivXRoad, ATabWithoutLinesIsRefusedByName) {
+  RoadSetup s;
+  PassTab idx = tab(2, s.films.write("My Films/film.idx", "# VobSub index file, v7\n"), "de GERMAN");
+  idx.rows.clear();
+  s.snapshot.tabs.insert(s.snapshot.tabs.begin(), idx);
+  for (const std::size_t empty : {1u, 2u}) {
+    RoadSnapshot snap = s.snapshot;
+    snap.tabs[empty].rows.clear();
+    RecordingUi ui;
+    DivXRoad road(snap, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    EXPECT_TRUE(ui.numbers.empty());
+    EXPECT_EQ(ui.problems, QStringList{"The subtitle file " + snap.tabs[empty].file +
+                                       " holds no lines: close its tab or open a file that has lines."});
+    EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp")));
+    EXPECT_FALSE(QFileInfo::exists(s.output()));
+  }
+}
+
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RoadSetup s;
   // A runner that takes its time, so the first run is surely still alive.
