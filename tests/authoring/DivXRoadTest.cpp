@@ -129,6 +129,48 @@ TEST(DivXRoad, MakesTheDivXBesideTheAviWithTwoXsubStreams) {
   EXPECT_EQ(test::compareWithLinkerFile(s.output(), 3, tmp + "/linkerfile1.txt", 720, 576), "");
 }
 
+// A tab's three colours, as the tab record holds them, reach the pass each in its own place:
+// the linker file's palette, the bitmap's colour table and the pixels drawn in each, and from
+// there the film (whose pictures decode to the linker file's, checked above).
+TEST(DivXRoad, ATabsThreeColoursReachItsBitmaps) {
+  RoadSetup s;
+  s.snapshot.options.deleteTemp = false;
+  SubtitleDocuments documents;
+  SubtitleTab& t = documents.tab(0);
+  t.SrtFile = s.snapshot.tabs[0].file;
+  t.style.Font = s.snapshot.tabs[0].font;
+  t.style.Colors[1] = gdi::RgbQuad{40, 30, 220, 0};   // fore, red
+  t.style.Colors[2] = gdi::RgbQuad{60, 180, 20, 0};   // outline, green
+  t.style.Colors[3] = gdi::RgbQuad{20, 60, 120, 0};   // shadow, brown
+  t.style.OutlineWidth = 2;
+  t.style.ShadowBevel = 3;
+  t.rows = {{1, "00:00:00,500", "00:00:01,400", "First line", ""}};
+  s.snapshot.tabs = passTabsFrom(documents, -100, 100);
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  ASSERT_TRUE(road.MakeFinalDivX(false)) << ui.problems.join("; ").toStdString();
+  const QString tmp = s.program.file("tmp");
+  const QStringList lines = QString::fromLatin1(test::readBytes(tmp + "/linkerfile0.txt")).split("\r\n");
+  ASSERT_GT(lines.size(), 11);
+  EXPECT_EQ(lines.mid(9, 3), QStringList({"1 (220, 30, 40)", "2 (20, 180, 60)", "3 (120, 60, 20)"}));
+  const QByteArray bmp = test::readBytes(tmp + "/bmp00001.bmp");
+  ASSERT_GT(bmp.size(), 118);
+  for (int entry = 1; entry <= 3; ++entry) {
+    const gdi::RgbQuad want = t.style.Colors[std::size_t(entry)];
+    const char bgr[] = {char(want.rgbBlue), char(want.rgbGreen), char(want.rgbRed)};
+    EXPECT_EQ(bmp.mid(54 + 4 * entry, 3), QByteArray(bgr, 3)) << entry;
+  }
+  std::array<int, 16> drawn{};
+  for (qsizetype i = 118; i < bmp.size(); ++i) {
+    ++drawn[std::size_t(quint8(bmp[i]) >> 4)];
+    ++drawn[std::size_t(quint8(bmp[i]) & 15)];
+  }
+  EXPECT_GT(drawn[1], 0);
+  EXPECT_GT(drawn[2], 0);
+  EXPECT_GT(drawn[3], 0);
+  EXPECT_EQ(test::compareWithLinkerFile(s.output(), 2, tmp + "/linkerfile0.txt", 720, 576), "");
+}
+
 TEST(DivXRoad, CleanUpFollowsTheOptions) {
   struct Case {
     bool all, bitmaps, others, quiet;
@@ -214,17 +256,32 @@ TEST(DivXRoad, CancelledToolPathDialogEndsSilently) {
   EXPECT_TRUE(QDir(s.program.file("tmp")).entryList(QDir::Files).isEmpty());
 }
 
+// Success is an output this run wrote. An older output that a failed run leaves (replacing
+// on) is no success, whether the muxer fails on the film or fails without touching anything.
 TEST(DivXRoad, AnOutputThatWasThereBeforeAFailedRunIsNoSuccess) {
-  RoadSetup s;
-  s.snapshot.options.ReplaceDivX = true;
-  const QString broken = s.films.write("My Films/broken.avi", "RIFF....AVI not really");
-  s.films.write("My Films/broken.divx", "an older output");
-  s.snapshot.aviFile = broken;
-  RecordingUi ui;
-  DivXRoad road(s.snapshot, ui);
-  EXPECT_FALSE(road.MakeFinalDivX(false));
-  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
-  EXPECT_TRUE(ui.opened.isEmpty());
+  const struct {
+    const char* name;
+    bool brokenFilm, failingMuxer;
+  } cases[] = {{"a film the muxer cannot read", true, false}, {"a muxer that fails and writes nothing", false, true}};
+  for (const auto& c : cases) {
+    RoadSetup s;
+    s.snapshot.options.ReplaceDivX = true;
+    s.snapshot.options.RunDivX = true;
+    if (c.brokenFilm) s.snapshot.aviFile = s.films.write("My Films/broken.avi", "RIFF....AVI not really");
+    if (c.failingMuxer) {
+      const QString muxer = s.program.write("DivXMux.exe", "#!/bin/sh\nexit 1\n");
+      QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString old = outputPathFor(s.snapshot.aviFile, true, PathStyle::native(), [](const QString&) { return false; });
+    test::writeFile(old, "an older output");
+    RecordingUi ui;
+    DivXRoad road(s.snapshot, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false)) << c.name;
+    EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed}) << c.name;
+    EXPECT_TRUE(ui.opened.isEmpty()) << c.name;
+    // Our muxer removes the output it cannot make; one that fails otherwise leaves it as it was.
+    if (c.failingMuxer) EXPECT_EQ(test::readBytes(old), "an older output") << c.name;
+  }
 }
 
 TEST(DivXRoad, PathsThatCouldChangeTheBatchAreRefused) {
