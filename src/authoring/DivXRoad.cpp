@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "authoring/TempFolder.h"
 #include "common/PathHelpers.h"
@@ -122,6 +124,22 @@ bool DivXRoad::refuseTabsWithoutLines() {
   return true;
 }
 
+bool DivXRoad::lockTempFolder() {
+  QString error;
+  if (!lock_.open(temp_, &error)) {
+    ui_.problem(error);
+    return false;
+  }
+  if (lock_.tryLock()) return true;
+  const QString waiting =
+      QStringLiteral("Another DivX is being made in %1. This one goes on when that one is done.").arg(temp_);
+  ui_.status(waiting);
+  const bool taken = ui_.waitForTempFolder(waiting, [this] { return lock_.tryLock(); });
+  ui_.status(QString());
+  // Giving up the wait ends the road as a cancelled dialog does, without a word.
+  return taken && lock_.held();
+}
+
 bool DivXRoad::stage(ToolKind tool, bool askWhenMissing) {
   QString& saved = tool == ToolKind::DivXMux ? s_.options.DivXMuxPath : s_.options.bmpToxSubPath;
   ToolSource source;
@@ -142,6 +160,7 @@ bool DivXRoad::CreateBitmaps(bool DivXMuxOnly) {
     return false;
   }
   temp_ = folder.path;
+  if (!lockTempFolder()) return false;
   if (!stage(ToolKind::DivXMux, true)) return false;
   if (!stage(ToolKind::BmpToXSub, s_.options.UseBmpToXSub)) return false;
 
@@ -220,7 +239,12 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
       batchLaunchFor(consoleWindowStyle(s_.options.ShowDos, s_.options.ShowDosCombo), runner, batch, xterm);
   if (!Quiet && !s_.options.WaitToEndDos) {
     qint64 pid = 0;
-    if (!QProcess::startDetached(launch.program, launch.arguments, launch.workingDirectory, &pid)) {
+    // The batch goes on after the road and still reads "tmp": it takes the folder's lock with it.
+    const int inherited = lock_.inheritableCopy();
+    const bool started = QProcess::startDetached(launch.program, launch.arguments, launch.workingDirectory, &pid);
+    if (inherited >= 0) ::close(inherited);
+    lock_.release();
+    if (!started) {
       ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
       return false;
     }
@@ -246,6 +270,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
   const Options& o = s_.options;
   const QStringList left = cleanTempFolder(temp_, Quiet || o.deleteTemp, o.deleteBmp, o.deleteOther);
+  lock_.release();
   if (!left.isEmpty()) ui_.status(QStringLiteral("%1 can not be deleted.").arg(left.front()));
   return made;
 }
@@ -287,6 +312,11 @@ WaitOutcome runBatchBlocking(const BatchLaunch& launch) {
   if (!p.waitForStarted(-1)) return WaitOutcome::NotStarted;
   p.waitForFinished(-1);
   return WaitOutcome::Finished;
+}
+
+bool waitForTempFolderBlocking(const std::function<bool()>& tryLock) {
+  while (!tryLock()) QThread::msleep(100);
+  return true;
 }
 
 }  // namespace kestrava

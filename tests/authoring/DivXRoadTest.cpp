@@ -5,11 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <QCoreApplication>
 
 #include "TestSupport.h"
 #include "ToolFixtures.h"
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
+#include "authoring/TempFolder.h"
+
+extern "C" {
+#include <libavutil/avutil.h>
+}
 
 using namespace kestrava;
 using test::TempProgramFolder;
@@ -40,12 +48,20 @@ class RecordingUi : public RoadUi {
     return runBatchBlocking(launch);
   }
   void openOutput(const QString& path) override { opened << path; }
+  bool waitForTempFolder(const QString& text, const std::function<bool()>& tryLock) override {
+    waits << text;
+    if (whileWaiting) whileWaiting();
+    return !giveUpWaiting && waitForTempFolderBlocking(tryLock);
+  }
 
   std::deque<MsgResult> answers;
   std::vector<int> numbers;
   QStringList problems, statuses, opened;
   std::vector<ToolKind> asked;
   std::vector<BatchLaunch> launches;
+  QStringList waits;
+  std::function<void()> whileWaiting;
+  bool giveUpWaiting = false;
 };
 
 PassTab tab(int index, const QString& file, const QString& language) {
@@ -280,7 +296,9 @@ TEST(DivXRoad, AnOutputThatWasThereBeforeAFailedRunIsNoSuccess) {
     EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed}) << c.name;
     EXPECT_TRUE(ui.opened.isEmpty()) << c.name;
     // Our muxer removes the output it cannot make; one that fails otherwise leaves it as it was.
-    if (c.failingMuxer) EXPECT_EQ(test::readBytes(old), "an older output") << c.name;
+    if (c.failingMuxer) {
+      EXPECT_EQ(test::readBytes(old), "an older output") << c.name;
+    }
   }
 }
 
@@ -329,6 +347,107 @@ TEST(DivXRoad, ATabWithoutLinesIsRefusedByName) {
   }
 }
 
+// Two roads must not share "tmp". A road that finds it held by another waits, saying so, and
+// touches nothing in it until the other lets it go; giving up the wait ends it without a word.
+TEST(DivXRoad, ARoadWaitsWhileAnotherHoldsTheTemporaryFolder) {
+  for (const bool giveUp : {false, true}) {
+    RoadSetup s;
+    const QString tmp = s.program.file("tmp");
+    QDir().mkpath(tmp);
+    TempFolderLock other;
+    ASSERT_TRUE(other.open(tmp, nullptr));
+    ASSERT_TRUE(other.tryLock());
+    RecordingUi ui;
+    ui.giveUpWaiting = giveUp;
+    ui.whileWaiting = [&] {
+      EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << giveUp;
+      if (!giveUp) other.release();
+    };
+    DivXRoad road(s.snapshot, ui);
+    EXPECT_EQ(road.MakeFinalDivX(false), !giveUp) << ui.problems.join("; ").toStdString();
+    const QString waiting = "Another DivX is being made in " + tmp + ". This one goes on when that one is done.";
+    EXPECT_EQ(ui.waits, QStringList{waiting});
+    EXPECT_TRUE(ui.statuses.contains(waiting));
+    EXPECT_TRUE(ui.problems.isEmpty());
+    EXPECT_EQ(ui.numbers, giveUp ? std::vector<int>{} : std::vector<int>{kMsgFinished});
+    EXPECT_EQ(QFileInfo::exists(s.output()), !giveUp);
+    // The folder is held for the road only.
+    other.release();
+    TempFolderLock after;
+    ASSERT_TRUE(after.open(tmp, nullptr));
+    EXPECT_TRUE(after.tryLock()) << giveUp;
+  }
+}
+
+namespace {
+
+// Every subtitle packet of a muxed file, as libavformat reads them.
+std::vector<QByteArray> subtitlePackets(const QString& path) {
+  const test::ReadFile file = test::readWithLibav(path);
+  std::vector<QByteArray> packets;
+  for (const test::FilePacket& p : file.packets) {
+    if (file.types.at(std::size_t(p.stream)) == AVMEDIA_TYPE_SUBTITLE) packets.push_back(p.data);
+  }
+  return packets;
+}
+
+QString roadRunPath() { return QDir(QCoreApplication::applicationDirPath()).filePath("kestrava_roadrun"); }
+
+}  // namespace
+
+// Two programs started at once on one program folder (a file manager starts one per chosen
+// film): each film gets its own pictures, the same as when it is made alone. The test holds
+// the folder first, so that both surely want it at the same time when it lets it go.
+TEST(DivXRoad, TwoRoadsAtOnceEachMuxTheirOwnPictures) {
+  RoadSetup s;
+  test::AviFixture f;
+  f.seconds = 2;
+  QString error;
+  const auto other = test::makeAvi(s.films.file("My Films/other.avi"), f, &error);
+  ASSERT_TRUE(other) << error.toStdString();
+  struct Film {
+    QString avi, srt, output;
+    QStringList lines;
+    std::vector<QByteArray> alone;
+  };
+  Film films[] = {{s.avi, s.snapshot.tabs[0].file, s.output(), {}, {}},
+                  {*other, s.films.write("My Films/other.srt", "1\n"), s.films.file("My Films/other.divx"), {}, {}}};
+  for (int i = 1; i <= 9; ++i) films[0].lines << QString("The first film's line %1").arg(i);
+  for (int i = 1; i <= 4; ++i) films[1].lines << QString("Line %1 of the other").arg(i);
+  auto argumentsOf = [&](const Film& film) { return QStringList{s.program.path(), film.avi, film.srt} + film.lines; };
+  for (Film& film : films) {
+    const test::ProcessResult alone = test::runProgram(roadRunPath(), argumentsOf(film));
+    ASSERT_EQ(alone.exitCode, 0) << alone.out.toStdString() << alone.err.toStdString();
+    film.alone = subtitlePackets(film.output);
+    ASSERT_EQ(film.alone.size(), std::size_t(film.lines.size()));
+    QFile::remove(film.output);
+  }
+
+  TempFolderLock holder;
+  ASSERT_TRUE(holder.open(s.program.file("tmp"), nullptr));
+  ASSERT_TRUE(holder.tryLock());
+  QProcess roads[2];
+  QByteArray said[2];
+  for (int i = 0; i < 2; ++i) {
+    roads[i].start(roadRunPath(), argumentsOf(films[i]));
+    ASSERT_TRUE(roads[i].waitForStarted());
+  }
+  for (int i = 0; i < 2; ++i) {
+    while (!said[i].contains("waiting: Another DivX is being made in ")) {
+      ASSERT_TRUE(roads[i].waitForReadyRead(60000)) << said[i].toStdString();
+      said[i] += roads[i].readAllStandardOutput();
+    }
+  }
+  holder.release();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(roads[i].waitForFinished(120000));
+    said[i] += roads[i].readAllStandardOutput();
+    EXPECT_EQ(roads[i].exitCode(), 0) << said[i].toStdString() << roads[i].readAllStandardError().toStdString();
+    EXPECT_TRUE(subtitlePackets(films[i].output) == films[i].alone) << i;
+    EXPECT_EQ(test::frameMd5(films[i].avi, {"0:v"}), test::frameMd5(films[i].output, {"0:v"})) << i;
+  }
+}
+
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RoadSetup s;
   // A runner that takes its time, so the first run is surely still alive.
@@ -346,5 +465,12 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RecordingUi second;
   EXPECT_FALSE(DivXRoad(s.snapshot, second).MakeFinalDivX(false));
   EXPECT_EQ(second.problems.size(), 1);
-  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGTERM);
+  // The batch still reads "tmp": it holds the folder's lock, for another program too, until it
+  // ends, however it ends.
+  TempFolderLock other;
+  ASSERT_TRUE(other.open(s.program.file("tmp"), nullptr));
+  EXPECT_FALSE(other.tryLock());
+  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGKILL);
+  for (int i = 0; i < 600 && !other.tryLock(); ++i) QThread::msleep(50);
+  EXPECT_TRUE(other.held());
 }

@@ -12,6 +12,7 @@
 
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
+#include "authoring/TempFolder.h"
 #include "common/widgets/Info.h"
 #include "mainwindow/DialogConvention.h"
 #include "mainwindow/SubtitleBitmaps.h"
@@ -296,6 +297,49 @@ TEST_F(Form1RoadTest, CancelledToolPathDialogEndsSilently) {
   EXPECT_EQ(shownDialogs, std::vector<QString>{"frmAskForDivXMux"});
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
   EXPECT_FALSE(QFileInfo::exists(films.file("My Films/film.divx")));
+}
+
+// Another road (another program on the same folder, say) holds "tmp": the window waits in a
+// modal dialog that says so, as the status line does, and repaints meanwhile; the run goes on
+// once "tmp" is free, and Cancel gives it up without a word.
+TEST_F(Form1RoadTest, CreateDivXWaitsWhileAnotherRoadHoldsTmp) {
+  const QString avi = makeFilm("My Films", "film");
+  installProgramTools(folder.path());
+  Form1& f = start();
+  f.resize(900, 640);
+  f.show();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  const QString tmp = folder.file("tmp");
+  const QString waiting = "Another DivX is being made in " + tmp + ". This one goes on when that one is done.";
+  QDir().mkpath(tmp);
+  for (const bool cancel : {true, false}) {
+    TempFolderLock other;
+    ASSERT_TRUE(other.open(tmp, nullptr));
+    ASSERT_TRUE(other.tryLock());
+    QString status, shown;
+    setModalRunner([&](QDialog& dialog) {
+      shownDialogs.push_back(dialog.objectName());
+      if (dialog.objectName() != "TempFolderWait") return int(QDialog::Accepted);
+      status = f.lblStatus->text();
+      dialog.show();
+      QCoreApplication::processEvents();
+      for (QLabel* label : dialog.findChildren<QLabel*>()) shown += label->text();
+      dialog.grab().save(testOutputDir() + "/waiting-for-tmp.png");
+      if (cancel) return int(QDialog::Rejected);
+      other.release();
+      return dialog.exec();
+    });
+    shownDialogs.clear();
+    dialogs.messages.clear();
+    f.mnuMakeDivX_Click();
+    EXPECT_EQ(shownDialogs, std::vector<QString>{"TempFolderWait"}) << cancel;
+    EXPECT_EQ(status, waiting);
+    EXPECT_EQ(shown, waiting);
+    EXPECT_TRUE(f.lblStatus->text().isEmpty());
+    EXPECT_EQ(messageTexts(), cancel ? QStringList{} : QStringList{"Creation Finished!"});
+    EXPECT_EQ(QFileInfo::exists(films.file("My Films/film.divx")), !cancel);
+  }
 }
 
 TEST_F(Form1RoadTest, AutoWithAPathHoldingBlanksMakesTheDivXAndEnds) {
