@@ -71,8 +71,9 @@ TempFolder prepareTempFolder(const QString& programFolder) {
 bool TempFolderLock::open(const QString& folder, QString* error) {
   release();
   const QString path = joinPath(folder, kTempLockName);
-  // Not through a link: the lock file is the folder's own.
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Not through a link: the lock file is the folder's own. Reading is all a lock needs, so
+  // another user who shares the folder can take it too.
+  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0 && error) *error = QStringLiteral("%1 can not be opened.").arg(path);
   return fd_ >= 0;
 }

@@ -210,6 +210,8 @@ TEST(DivXRoad, CleanUpFollowsTheOptions) {
     EXPECT_EQ(!left.filter(".bmp").isEmpty(), c.bmpLeft) << left.join(",").toStdString();
     EXPECT_EQ(left.contains("divxmux.bat"), c.otherLeft) << left.join(",").toStdString();
     EXPECT_EQ(left.contains("DivXMux.exe"), c.otherLeft);
+    // The lock stays: a road waiting for it holds this very file open.
+    EXPECT_TRUE(QFileInfo::exists(s.program.file("tmp/" + kTempLockName)));
   }
 }
 
