@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
@@ -327,6 +328,9 @@ TEST_F(Form1RoadTest, CreateDivXWaitsWhileAnotherRoadHoldsTmp) {
       for (QLabel* label : dialog.findChildren<QLabel*>()) shown += label->text();
       dialog.grab().save(testOutputDir() + "/waiting-for-tmp.png");
       if (cancel) return int(QDialog::Rejected);
+      // Enter does not give the run up by accident.
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      EXPECT_TRUE(dialog.isVisible());
       other.release();
       return dialog.exec();
     });

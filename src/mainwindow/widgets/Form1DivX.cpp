@@ -1,6 +1,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
@@ -67,7 +68,9 @@ class Form1RoadUi : public RoadUi {
     label->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is
     label->setText(text);
     wait.setLabel(label);
-    wait.setCancelButtonText(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &wait);
+    cancel->setAutoDefault(false);  // Enter must not give up a run by accident
+    wait.setCancelButton(cancel);
     wait.setRange(0, 0);
     wait.setWindowTitle(QLatin1String(kAppTitle));
     wait.setAutoClose(false);
