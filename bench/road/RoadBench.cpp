@@ -93,6 +93,9 @@ class BenchUi : public RoadUi {
     return r.status < 0 ? WaitOutcome::NotStarted : WaitOutcome::Finished;
   }
   void openOutput(const QString&) override {}
+  bool waitForTempFolder(const QString&, const std::function<bool()>& tryLock) override {
+    return waitForTempFolderBlocking(tryLock);
+  }
   double runnerPeakMb = 0;
   double lastBatchSeconds = 0;
 };

@@ -20,11 +20,31 @@ QString cleanName(const QString& name) {
   return out;
 }
 
-bool isSafePath(const QString& path) {
+namespace {
+
+bool hasControlCharacter(const QString& path) {
   for (QChar c : path) {
-    if (c == QLatin1Char('"') || c.category() == QChar::Other_Control) return false;
+    if (c.category() == QChar::Other_Control) return true;
   }
-  return true;
+  return false;
+}
+
+}  // namespace
+
+bool isSafePath(const QString& path) { return !path.contains(QLatin1Char('"')) && !hasControlCharacter(path); }
+
+bool isSafeFilmPath(const QString& path) { return isSafePath(path) && !path.contains(QLatin1Char('\\')); }
+
+QString unsafePathText(const QString& path) {
+  QString what;
+  if (path.contains(QLatin1Char('"'))) {
+    what = QStringLiteral("a double quote");
+  } else if (hasControlCharacter(path)) {
+    what = QStringLiteral("a control character");
+  } else {
+    what = QStringLiteral("a backslash, which would be taken for a folder separator,");
+  }
+  return QStringLiteral("This path holds %1 and can not be used: %2").arg(what, path);
 }
 
 QString languageCode(const QString& language) {

@@ -45,6 +45,11 @@ QString cleanName(const QString& name);
 // A path that holds a double quote or a control character cannot be written into the batch
 // file safely; the road refuses it.
 bool isSafePath(const QString& path);
+// A film's path must not hold a backslash either: the path helpers split at it as at "/", so
+// the film's output, and the subtitle files that match it, would be taken from another folder.
+bool isSafeFilmPath(const QString& path);
+// What the user is told of a refused path: the path, and what in it is refused.
+QString unsafePathText(const QString& path);
 
 // The code of a tab's language text: trimmed, up to its first blank, cleaned; "en" when
 // nothing is left ("fr FRENCH" and "fr" give "fr").

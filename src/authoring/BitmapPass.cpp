@@ -1,6 +1,7 @@
 #include "authoring/BitmapPass.h"
 
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "authoring/BatchFile.h"
 #include "authoring/Placement.h"
@@ -139,6 +141,11 @@ class RowDrawer {
   double applied_ = 0;
 };
 
+// The bitmap file of row `i` (counted from 0) of tab `tab`.
+QString bitmapPath(const QString& folder, int tab, std::size_t i) {
+  return joinPath(folder, bitmapFileName(tab, int(i) + 1));
+}
+
 // A row drawn and saved: what its linker file line needs, and whether its bitmap was written.
 struct SavedRow {
   std::int32_t width = 0, height = 0, lines = 0;
@@ -151,8 +158,9 @@ struct SavedRow {
 // consecutive rows, each run drawn by a new drawer, so every row comes out as one thread draws
 // it; a thread hands over a whole run at once, since a wake-up per row costs more than a row.
 // The linker lines and the counter follow in the rows' order. A bitmap that cannot be written
-// stops the tab there, as on one thread: the rows after it are not drawn, and any of their
-// bitmaps written already are removed again.
+// stops the drawing there, as on one thread: the rows after it are not drawn, and they are
+// handed out as not written, so nobody waits for them. Unless the tab is kept, every bitmap
+// the drawing wrote is removed again when it ends.
 class TabDrawing {
  public:
   TabDrawing(const PassTab& tab, const PassSettings& settings, const QString& folder, int threads)
@@ -168,12 +176,21 @@ class TabDrawing {
       }
     }
   }
-  ~TabDrawing() { stopAll(); }
+  ~TabDrawing() {
+    if (!kept_) firstFailed_ = 0;  // a run still drawing stops at its next row
+    stopAll();
+    if (!kept_) {
+      for (std::size_t j = 0; j < rows_.size(); ++j) {
+        if (rows_[j].written) QFile::remove(bitmapPath(folder_, tab_.index, j));
+      }
+    }
+  }
   TabDrawing(const TabDrawing&) = delete;
   TabDrawing& operator=(const TabDrawing&) = delete;
 
-  // Row `i` once it is drawn and saved; the rows are taken in their order. A row not written
-  // ends the tab: the caller names its bitmap as the failure.
+  // Row `i` once it is drawn and saved; the rows are taken in their order. The first row not
+  // written is the one whose bitmap could not be written; the rows after it are not written
+  // either. A drawing error is thrown again here, at its row's turn.
   const SavedRow& take(std::size_t i) {
     const std::size_t r = i / run_;
     std::unique_lock lock(mutex_);
@@ -188,20 +205,12 @@ class TabDrawing {
       }
       done_.wait(lock);
     }
-    if (!runDone_[r]) {
-      const std::exception_ptr error = error_;
-      lock.unlock();
-      stopAll();
-      removeFrom(i);
-      std::rethrow_exception(error);
-    }
-    if (!rows_[i].written) {
-      lock.unlock();
-      stopAll();
-      removeFrom(i + 1);
-    }
+    if (!runDone_[r]) std::rethrow_exception(error_);
     return rows_[i];
   }
+
+  // The tab is done: its bitmaps are the pass's now.
+  void keep() { kept_ = true; }
 
  private:
   void stopAll() {
@@ -213,13 +222,6 @@ class TabDrawing {
     workers_.clear();
   }
 
-  // Removes the bitmaps of the rows from `first` on that are written (none is being written now).
-  void removeFrom(std::size_t first) {
-    for (std::size_t j = first; j < rows_.size(); ++j) {
-      if (rows_[j].written) QFile::remove(joinPath(folder_, bitmapFileName(tab_.index, int(j) + 1)));
-    }
-  }
-
   void drawRuns() {
     for (;;) {
       std::size_t mine = 0;
@@ -229,6 +231,13 @@ class TabDrawing {
         mine = nextRun_++;
       }
       drawRun(mine);
+    }
+  }
+
+  // No row from `i` on is drawn any more.
+  void stopFrom(std::size_t i) {
+    std::size_t seen = firstFailed_.load();
+    while (i < seen && !firstFailed_.compare_exchange_weak(seen, i)) {
     }
   }
 
@@ -244,15 +253,14 @@ class TabDrawing {
         row.height = drawn.height;
         row.lines = drawn.lines;
         row.place = drawn.place;
-        row.written = saveThrowAway(drawn.bytes, joinPath(folder_, bitmapFileName(tab_.index, int(i) + 1)));
+        row.written = saveThrowAway(drawn.bytes, bitmapPath(folder_, tab_.index, i));
         if (!row.written) {
-          std::size_t seen = firstFailed_.load();
-          while (i < seen && !firstFailed_.compare_exchange_weak(seen, i)) {
-          }
+          stopFrom(i);
           break;
         }
       }
     } catch (...) {
+      stopFrom(first);
       const std::lock_guard lock(mutex_);
       if (r < errorRun_) {
         errorRun_ = r;
@@ -271,7 +279,8 @@ class TabDrawing {
   const QString folder_;
   std::vector<SavedRow> rows_;  // each written by the thread that draws its run
   std::size_t run_ = 8;
-  std::atomic<std::size_t> firstFailed_;  // the first row whose bitmap could not be written
+  std::atomic<std::size_t> firstFailed_;  // no row from this one on is drawn
+  bool kept_ = false;
   std::mutex mutex_;
   std::condition_variable done_;
   std::vector<bool> runDone_;
@@ -279,6 +288,33 @@ class TabDrawing {
   std::size_t errorRun_ = SIZE_MAX;  // the first run whose drawing failed, with its error
   std::exception_ptr error_;
   std::vector<std::thread> workers_;
+};
+
+// What the pass wrote of the tabs it finished: removed again unless the whole pass ends well.
+// A pass that stops (a full disk, say) leaves nothing of its own behind, neither to fill the
+// disk further nor to be muxed later; files that were there before it are not its own.
+class PassFiles {
+ public:
+  explicit PassFiles(const QString& folder) : folder_(folder) {}
+  ~PassFiles() {
+    if (kept_) return;
+    for (const QString& path : linkerFiles_) QFile::remove(path);
+    for (const auto& [tab, rows] : tabs_) {
+      for (std::size_t i = 0; i < rows; ++i) QFile::remove(bitmapPath(folder_, tab, i));
+    }
+  }
+  PassFiles(const PassFiles&) = delete;
+  PassFiles& operator=(const PassFiles&) = delete;
+
+  void linkerFile(const QString& path) { linkerFiles_ << path; }
+  void tabDone(int tab, std::size_t rows) { tabs_.emplace_back(tab, rows); }
+  void keep() { kept_ = true; }
+
+ private:
+  const QString folder_;
+  QStringList linkerFiles_;
+  std::vector<std::pair<int, std::size_t>> tabs_;
+  bool kept_ = false;
 };
 
 int drawingThreadsFor(const PassSettings& settings, std::size_t rows) {
@@ -293,12 +329,14 @@ int drawingThreadsFor(const PassSettings& settings, std::size_t rows) {
 PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& settings, const QString& folder,
                          const std::function<void(int row)>& progress) {
   PassResult result;
+  PassFiles written(folder);
   RowDrawer drawer(settings);
   const bool divxMuxOnly = settings.layout == LinkerLayout::DivXMuxOnly;
   for (const PassTab& tab : tabs) {
     if (tab.file.isEmpty() || isIdxPath(tab.file)) continue;
     const QString linkerPath = joinPath(folder, linkerFileName(tab.index));
     QFile::remove(linkerPath);
+    written.linkerFile(linkerPath);
     QFile linker(linkerPath);
     auto fail = [&](const QString& path) {
       result.ok = false;
@@ -334,7 +372,10 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
     if (!linker.flush()) return fail(linkerPath);
     linker.close();
     if (linker.error() != QFile::NoError) return fail(linkerPath);
+    drawing.keep();
+    written.tabDone(tab.index, tab.rows.size());
   }
+  written.keep();
   return result;
 }
 

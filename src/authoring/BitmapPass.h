@@ -58,7 +58,8 @@ struct PassResult {
 // "bmp<tab><line>.bmp" in `folder`, places it on the canvas, and writes the tab's linker file
 // line by line. `progress` gets each row's number (from 1 in each tab) as its turn comes, in order.
 // A bitmap or linker file that cannot be written stops the pass: no older file of the same
-// name may be muxed in its place.
+// name may be muxed in its place. A pass that stops removes every bitmap and linker file it
+// wrote, and nothing else.
 PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& settings, const QString& folder,
                          const std::function<void(int row)>& progress = {});
 

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "authoring/BatchReport.h"
 #include "authoring/TempFolder.h"
@@ -30,10 +32,6 @@ struct Running {
 };
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
-QString unsafePathText(const QString& path) {
-  return QStringLiteral("This path holds a double quote or a control character and can not be used: %1").arg(path);
-}
 
 // What tells a file written by this run from one that was there before it: the muxer writes a
 // new file and renames it over the old one, so the identity or the time changes.
@@ -92,13 +90,17 @@ bool DivXRoad::MakeFinalDivX(bool Quiet) {
     if (ui_.message(kMsgUnknownStreams, kTextUnknownStreams, MsgButtons::YesNo) != MsgResult::Yes) return false;
     unknownAnswered_ = true;
   }
-  if (!refuseUnsafePaths()) return false;
+  if (!refuseUnsafePaths() || !refuseTabsWithoutLines()) return false;
   if (!CreateBitmaps(!s_.options.UseBmpToXSub)) return false;
   return CreateBat(s_.options.UseBmpToXSub, Quiet);
 }
 
 bool DivXRoad::refuseUnsafePaths() {
-  QStringList paths{s_.programFolder, s_.aviFile};
+  if (!isSafeFilmPath(s_.aviFile)) {
+    ui_.problem(unsafePathText(s_.aviFile));
+    return false;
+  }
+  QStringList paths{s_.programFolder};
   for (const PassTab& t : s_.tabs) {
     if (isIdxPath(t.file)) paths << t.file;
   }
@@ -109,6 +111,35 @@ bool DivXRoad::refuseUnsafePaths() {
     }
   }
   return true;
+}
+
+bool DivXRoad::refuseTabsWithoutLines() {
+  // A subtitle stream of no pictures is no subtitle the user meant (an empty file, or one that
+  // holds only a byte-order mark), and the finished film would not show that anything is missing.
+  for (const PassTab& t : s_.tabs) {
+    if (!t.file.isEmpty() && !isIdxPath(t.file) && t.rows.empty()) {
+      ui_.problem(QStringLiteral("The subtitle file %1 holds no lines: close its tab or open a file that has lines.")
+                      .arg(t.file));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DivXRoad::lockTempFolder() {
+  QString error;
+  if (!lock_.open(temp_, &error)) {
+    ui_.problem(error);
+    return false;
+  }
+  if (lock_.tryLock()) return true;
+  const QString waiting =
+      QStringLiteral("Another DivX is being made in %1. This one goes on when that one is done.").arg(temp_);
+  ui_.status(waiting);
+  const bool taken = ui_.waitForTempFolder(waiting, [this] { return lock_.tryLock(); });
+  ui_.status(QString());
+  // Giving up the wait ends the road as a cancelled dialog does, without a word.
+  return taken && lock_.held();
 }
 
 bool DivXRoad::stage(ToolKind tool, bool askWhenMissing) {
@@ -131,6 +162,7 @@ bool DivXRoad::CreateBitmaps(bool DivXMuxOnly) {
     return false;
   }
   temp_ = folder.path;
+  if (!lockTempFolder()) return false;
   if (!stage(ToolKind::DivXMux, true)) return false;
   if (!stage(ToolKind::BmpToXSub, s_.options.UseBmpToXSub)) return false;
 
@@ -209,7 +241,12 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
       batchLaunchFor(consoleWindowStyle(s_.options.ShowDos, s_.options.ShowDosCombo), runner, batch, xterm);
   if (!Quiet && !s_.options.WaitToEndDos) {
     qint64 pid = 0;
-    if (!QProcess::startDetached(launch.program, launch.arguments, launch.workingDirectory, &pid)) {
+    // The batch goes on after the road and still reads "tmp": it takes the folder's lock with it.
+    const int inherited = lock_.inheritableCopy();
+    const bool started = QProcess::startDetached(launch.program, launch.arguments, launch.workingDirectory, &pid);
+    if (inherited >= 0) ::close(inherited);
+    lock_.release();
+    if (!started) {
       ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
       return false;
     }
@@ -246,6 +283,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
   const Options& o = s_.options;
   const QStringList left = cleanTempFolder(temp_, Quiet || o.deleteTemp, o.deleteBmp, o.deleteOther);
+  lock_.release();
   if (!left.isEmpty()) ui_.status(QStringLiteral("%1 can not be deleted.").arg(left.front()));
   return made;
 }
@@ -287,6 +325,11 @@ WaitOutcome runBatchBlocking(const BatchLaunch& launch) {
   if (!p.waitForStarted(-1)) return WaitOutcome::NotStarted;
   p.waitForFinished(-1);
   return WaitOutcome::Finished;
+}
+
+bool waitForTempFolderBlocking(const std::function<bool()>& tryLock) {
+  while (!tryLock()) QThread::msleep(100);
+  return true;
 }
 
 }  // namespace kestrava

@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "authoring/BatchFile.h"
 #include "authoring/BatchLaunch.h"
 #include "authoring/BitmapPass.h"
+#include "authoring/TempFolder.h"
 #include "mainwindow/SubtitleDocuments.h"
 #include "platform/UiService.h"
 #include "settings/Options.h"
@@ -53,6 +55,9 @@ class RoadUi {
   virtual QString creatingBitmapsText() = 0;
   // Runs the batch and waits for it; the window shows a modal wait whose Cancel ends it.
   virtual WaitOutcome runAndWait(const BatchLaunch& launch) = 0;
+  // Another road holds the temporary folder: waits, saying `text`, until `tryLock` takes it
+  // (tried now and then); false when the user gave up. The window keeps repainting meanwhile.
+  virtual bool waitForTempFolder(const QString& text, const std::function<bool()>& tryLock) = 0;
   virtual void openOutput(const QString& path) = 0;
 };
 
@@ -92,16 +97,22 @@ class DivXRoad {
 
  private:
   bool refuseUnsafePaths();
+  bool refuseTabsWithoutLines();
+  // Takes the temporary folder for this road, waiting while another road has it.
+  bool lockTempFolder();
   bool stage(ToolKind tool, bool askWhenMissing);
 
   RoadSnapshot s_;
   RoadUi& ui_;
   QString temp_;
+  TempFolderLock lock_;  // held from staging to the clean-up
   QString output_;
   bool unknownAnswered_ = false;  // the question is asked once per run, Yes carried on
 };
 
 // A plain wait for the batch with no window (QProcess, no shell): for quiet runs and tests.
 WaitOutcome runBatchBlocking(const BatchLaunch& launch);
+// A plain wait for the temporary folder with no window: tries `tryLock` until it succeeds.
+bool waitForTempFolderBlocking(const std::function<bool()>& tryLock);
 
 }  // namespace kestrava

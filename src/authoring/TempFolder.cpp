@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +66,39 @@ TempFolder prepareTempFolder(const QString& programFolder) {
   TempFolder t = tmpUnder(base);
   t.perUser = t.error.isEmpty();
   return t;
+}
+
+bool TempFolderLock::open(const QString& folder, QString* error) {
+  release();
+  const QString path = joinPath(folder, kTempLockName);
+  // Not through a link: the lock file is the folder's own. Reading is all a lock needs, so
+  // another user who shares the folder can take it too.
+  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0 && error) *error = QStringLiteral("%1 can not be opened.").arg(path);
+  return fd_ >= 0;
+}
+
+bool TempFolderLock::tryLock() {
+  if (fd_ < 0) return false;
+  if (!held_) {
+    int r = 0;
+    do {
+      r = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    held_ = r == 0;
+  }
+  return held_;
+}
+
+void TempFolderLock::release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the file lets the lock go
+  fd_ = -1;
+  held_ = false;
+}
+
+int TempFolderLock::inheritableCopy() const {
+  // A duplicate shares the lock and, unlike the original, is not closed when a program starts.
+  return held_ ? ::dup(fd_) : -1;
 }
 
 QString findFileNoCase(const QString& folder, const QString& name) {

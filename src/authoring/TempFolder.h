@@ -16,6 +16,39 @@ struct TempFolder {
 };
 TempFolder prepareTempFolder(const QString& programFolder);
 
+// Two roads must never share their folder: the one's bitmaps, linker files and batch would be
+// muxed with the other's film. A road holds this lock on the folder from staging to clean-up:
+// an flock on a hidden file in it (which the clean-up leaves), so the lock belongs to the open
+// file and goes with a process that is killed, and a second program started on the same
+// folder sees it.
+class TempFolderLock {
+ public:
+  TempFolderLock() = default;
+  ~TempFolderLock() { release(); }
+  TempFolderLock(const TempFolderLock&) = delete;
+  TempFolderLock& operator=(const TempFolderLock&) = delete;
+
+  // Opens the lock file of `folder`, made when missing; false (with `error`) when it cannot be.
+  bool open(const QString& folder, QString* error);
+  // Takes the lock unless another holds it; never waits.
+  bool tryLock();
+  bool held() const { return held_; }
+  // Lets the lock go and closes the file.
+  void release();
+  // A descriptor of the held lock that a process started now inherits, for a batch that goes
+  // on after the road (one not awaited): the folder then stays locked until that process and
+  // whatever it starts have ended. The caller closes it once the process is started; -1 when
+  // no lock is held.
+  int inheritableCopy() const;
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// The lock file's name in the folder.
+inline const QString kTempLockName = QStringLiteral(".road.lock");
+
 // A file of `folder` whose name equals `name` ignoring case, the one spelt exactly first ("" when
 // there is none). Names are compared, never turned into patterns.
 QString findFileNoCase(const QString& folder, const QString& name);

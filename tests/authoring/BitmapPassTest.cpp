@@ -112,20 +112,36 @@ TEST(BitmapPass, EmptyTabGetsTheHeaderOnly) {
   EXPECT_TRUE(QDir(dir.path()).entryList({"*.bmp"}).isEmpty());
 }
 
-TEST(BitmapPass, ABitmapThatCannotBeSavedStopsThePass) {
-  for (const int threads : {1, 4}) {
+// A bitmap that cannot be written stops the pass, and the pass removes what it wrote: the
+// bitmaps and linker files of the tabs before, and of its own tab those before the row and
+// those other threads drew after it. What was there before the pass stays.
+TEST(BitmapPass, ABitmapThatCannotBeSavedStopsThePassAndLeavesNothingOfIt) {
+  const struct {
+    int threads, tab, row;
+  } cases[] = {{1, 0, 2}, {4, 0, 51}, {4, 1, 51}, {6, 1, 100}, {4, 0, 1}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.threads) + " threads, tab " + std::to_string(c.tab) + " row " +
+                             std::to_string(c.row);
     TempProgramFolder dir;
+    dir.write("bmp20001.bmp", "an earlier run's");
+    dir.write("linkerfile2.txt", "an earlier run's");
+    dir.write("notes.txt", "the user's");
     // An older bitmap of that name must not be muxed: here a folder stands in its way.
-    QDir().mkpath(dir.file("bmp00002.bmp"));
-    PassTab tab = srtTab(0);
-    while (tab.rows.size() < 100) tab.rows.push_back(tab.rows[tab.rows.size() % 3]);
+    const QString blocked = bitmapFileName(c.tab, c.row);
+    QDir().mkpath(dir.file(blocked));
+    std::vector<PassTab> tabs{srtTab(0), srtTab(1)};
+    for (PassTab& tab : tabs) {
+      while (tab.rows.size() < 100) tab.rows.push_back(tab.rows[tab.rows.size() % 3]);
+    }
     PassSettings settings;
-    settings.drawingThreads = threads;
-    const PassResult r = runBitmapPass({tab, srtTab(1)}, settings, dir.path());
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains("bmp00002.bmp")) << r.error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.file("bmp00003.bmp"))) << threads;
-    EXPECT_FALSE(QFileInfo::exists(dir.file("bmp10001.bmp"))) << threads;
+    settings.drawingThreads = c.threads;
+    const PassResult r = runBitmapPass(tabs, settings, dir.path());
+    EXPECT_FALSE(r.ok) << what;
+    EXPECT_EQ(r.error, dir.file(blocked) + " can not be written.") << what;
+    QStringList kept{blocked, "bmp20001.bmp", "linkerfile2.txt", "notes.txt"};
+    kept.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), kept) << what;
+    EXPECT_EQ(test::readBytes(dir.file("bmp20001.bmp")), "an earlier run's") << what;
   }
 }
 

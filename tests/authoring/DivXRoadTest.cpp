@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <QProcess>
+#include <QThread>
+#include <QCoreApplication>
 
 #include "TestSupport.h"
 #include "ToolFixtures.h"
@@ -13,6 +16,11 @@
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
 #include "platform/PendingOutputName.h"
+#include "authoring/TempFolder.h"
+
+extern "C" {
+#include <libavutil/avutil.h>
+}
 
 using namespace kestrava;
 using test::TempProgramFolder;
@@ -44,6 +52,11 @@ class RecordingUi : public RoadUi {
     return runBatchBlocking(launch);
   }
   void openOutput(const QString& path) override { opened << path; }
+  bool waitForTempFolder(const QString& text, const std::function<bool()>& tryLock) override {
+    waits << text;
+    if (whileWaiting) whileWaiting();
+    return !giveUpWaiting && waitForTempFolderBlocking(tryLock);
+  }
 
   std::deque<MsgResult> answers;
   std::vector<int> numbers;
@@ -51,6 +64,9 @@ class RecordingUi : public RoadUi {
   QStringList details;  // what followed each message
   std::vector<ToolKind> asked;
   std::vector<BatchLaunch> launches;
+  QStringList waits;
+  std::function<void()> whileWaiting;
+  bool giveUpWaiting = false;
 };
 
 PassTab tab(int index, const QString& file, const QString& language) {
@@ -134,6 +150,48 @@ TEST(DivXRoad, MakesTheDivXBesideTheAviWithTwoXsubStreams) {
   EXPECT_EQ(test::compareWithLinkerFile(s.output(), 3, tmp + "/linkerfile1.txt", 720, 576), "");
 }
 
+// A tab's three colours, as the tab record holds them, reach the pass each in its own place:
+// the linker file's palette, the bitmap's colour table and the pixels drawn in each, and from
+// there the film (whose pictures decode to the linker file's, checked above).
+TEST(DivXRoad, ATabsThreeColoursReachItsBitmaps) {
+  RoadSetup s;
+  s.snapshot.options.deleteTemp = false;
+  SubtitleDocuments documents;
+  SubtitleTab& t = documents.tab(0);
+  t.SrtFile = s.snapshot.tabs[0].file;
+  t.style.Font = s.snapshot.tabs[0].font;
+  t.style.Colors[1] = gdi::RgbQuad{40, 30, 220, 0};   // fore, red
+  t.style.Colors[2] = gdi::RgbQuad{60, 180, 20, 0};   // outline, green
+  t.style.Colors[3] = gdi::RgbQuad{20, 60, 120, 0};   // shadow, brown
+  t.style.OutlineWidth = 2;
+  t.style.ShadowBevel = 3;
+  t.rows = {{1, "00:00:00,500", "00:00:01,400", "First line", ""}};
+  s.snapshot.tabs = passTabsFrom(documents, -100, 100);
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  ASSERT_TRUE(road.MakeFinalDivX(false)) << ui.problems.join("; ").toStdString();
+  const QString tmp = s.program.file("tmp");
+  const QStringList lines = QString::fromLatin1(test::readBytes(tmp + "/linkerfile0.txt")).split("\r\n");
+  ASSERT_GT(lines.size(), 11);
+  EXPECT_EQ(lines.mid(9, 3), QStringList({"1 (220, 30, 40)", "2 (20, 180, 60)", "3 (120, 60, 20)"}));
+  const QByteArray bmp = test::readBytes(tmp + "/bmp00001.bmp");
+  ASSERT_GT(bmp.size(), 118);
+  for (int entry = 1; entry <= 3; ++entry) {
+    const gdi::RgbQuad want = t.style.Colors[std::size_t(entry)];
+    const char bgr[] = {char(want.rgbBlue), char(want.rgbGreen), char(want.rgbRed)};
+    EXPECT_EQ(bmp.mid(54 + 4 * entry, 3), QByteArray(bgr, 3)) << entry;
+  }
+  std::array<int, 16> drawn{};
+  for (qsizetype i = 118; i < bmp.size(); ++i) {
+    ++drawn[std::size_t(quint8(bmp[i]) >> 4)];
+    ++drawn[std::size_t(quint8(bmp[i]) & 15)];
+  }
+  EXPECT_GT(drawn[1], 0);
+  EXPECT_GT(drawn[2], 0);
+  EXPECT_GT(drawn[3], 0);
+  EXPECT_EQ(test::compareWithLinkerFile(s.output(), 2, tmp + "/linkerfile0.txt", 720, 576), "");
+}
+
 TEST(DivXRoad, CleanUpFollowsTheOptions) {
   struct Case {
     bool all, bitmaps, others, quiet;
@@ -157,6 +215,8 @@ TEST(DivXRoad, CleanUpFollowsTheOptions) {
     EXPECT_EQ(!left.filter(".bmp").isEmpty(), c.bmpLeft) << left.join(",").toStdString();
     EXPECT_EQ(left.contains("divxmux.bat"), c.otherLeft) << left.join(",").toStdString();
     EXPECT_EQ(left.contains("DivXMux.exe"), c.otherLeft);
+    // The lock stays: a road waiting for it holds this very file open.
+    EXPECT_TRUE(QFileInfo::exists(s.program.file("tmp/" + kTempLockName)));
   }
 }
 
@@ -219,30 +279,180 @@ TEST(DivXRoad, CancelledToolPathDialogEndsSilently) {
   EXPECT_TRUE(QDir(s.program.file("tmp")).entryList(QDir::Files).isEmpty());
 }
 
+// Success is an output this run wrote. An older output that a failed run leaves (replacing
+// on) is no success, whether the muxer fails on the film or fails without touching anything.
 TEST(DivXRoad, AnOutputThatWasThereBeforeAFailedRunIsNoSuccess) {
-  RoadSetup s;
-  s.snapshot.options.ReplaceDivX = true;
-  const QString broken = s.films.write("My Films/broken.avi", "RIFF....AVI not really");
-  s.films.write("My Films/broken.divx", "an older output");
-  s.snapshot.aviFile = broken;
-  RecordingUi ui;
-  DivXRoad road(s.snapshot, ui);
-  EXPECT_FALSE(road.MakeFinalDivX(false));
-  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
-  EXPECT_TRUE(ui.opened.isEmpty());
+  const struct {
+    const char* name;
+    bool brokenFilm, failingMuxer;
+  } cases[] = {{"a film the muxer cannot read", true, false}, {"a muxer that fails and writes nothing", false, true}};
+  for (const auto& c : cases) {
+    RoadSetup s;
+    s.snapshot.options.ReplaceDivX = true;
+    s.snapshot.options.RunDivX = true;
+    if (c.brokenFilm) s.snapshot.aviFile = s.films.write("My Films/broken.avi", "RIFF....AVI not really");
+    if (c.failingMuxer) {
+      const QString muxer = s.program.write("DivXMux.exe", "#!/bin/sh\nexit 1\n");
+      QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString old = outputPathFor(s.snapshot.aviFile, true, PathStyle::native(), [](const QString&) { return false; });
+    test::writeFile(old, "an older output");
+    RecordingUi ui;
+    DivXRoad road(s.snapshot, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false)) << c.name;
+    EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed}) << c.name;
+    EXPECT_TRUE(ui.opened.isEmpty()) << c.name;
+    // Our muxer removes the output it cannot make; one that fails otherwise leaves it as it was.
+    if (c.failingMuxer) {
+      EXPECT_EQ(test::readBytes(old), "an older output") << c.name;
+    }
+  }
 }
 
 TEST(DivXRoad, PathsThatCouldChangeTheBatchAreRefused) {
   RoadSetup s;
-  const QString odd = s.films.file("My Films/say \"hi\".avi");
-  ASSERT_TRUE(QFile::copy(s.avi, odd));
-  s.snapshot.aviFile = odd;
-  RecordingUi ui;
-  DivXRoad road(s.snapshot, ui);
-  EXPECT_FALSE(road.MakeFinalDivX(false));
-  ASSERT_EQ(ui.problems.size(), 1);
-  EXPECT_TRUE(ui.problems[0].contains("double quote"));
-  EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp")));
+  // A backslash is split as a folder separator: "sub\\film.avi" would write "sub/film.divx".
+  QDir().mkpath(s.films.file("My Films/sub"));
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"say \"hi\".avi", "a double quote"},
+               {"sub\\film.avi", "a backslash, which would be taken for a folder separator,"}};
+  for (const auto& c : cases) {
+    const QString odd = s.films.file(QString("My Films/") + c.name);
+    ASSERT_TRUE(QFile::copy(s.avi, odd));
+    RoadSnapshot snap = s.snapshot;
+    snap.aviFile = odd;
+    RecordingUi ui;
+    DivXRoad road(snap, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    ASSERT_EQ(ui.problems.size(), 1) << c.name;
+    EXPECT_EQ(ui.problems[0], QString("This path holds %1 and can not be used: %2").arg(c.reason, odd));
+    EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp"))) << c.name;
+    EXPECT_TRUE(QDir(s.films.file("My Films/sub")).isEmpty()) << c.name;
+  }
+}
+
+// A tab without lines would become a subtitle stream of no pictures: the road names it and
+// writes nothing. Its ".idx" neighbour has no rows of its own and passes.
+TEST(DivXRoad, ATabWithoutLinesIsRefusedByName) {
+  RoadSetup s;
+  PassTab idx = tab(2, s.films.write("My Films/film.idx", "# VobSub index file, v7\n"), "de GERMAN");
+  idx.rows.clear();
+  s.snapshot.tabs.insert(s.snapshot.tabs.begin(), idx);
+  for (const std::size_t empty : {1u, 2u}) {
+    RoadSnapshot snap = s.snapshot;
+    snap.tabs[empty].rows.clear();
+    RecordingUi ui;
+    DivXRoad road(snap, ui);
+    EXPECT_FALSE(road.MakeFinalDivX(false));
+    EXPECT_TRUE(ui.numbers.empty());
+    EXPECT_EQ(ui.problems, QStringList{"The subtitle file " + snap.tabs[empty].file +
+                                       " holds no lines: close its tab or open a file that has lines."});
+    EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp")));
+    EXPECT_FALSE(QFileInfo::exists(s.output()));
+  }
+}
+
+// Two roads must not share "tmp". A road that finds it held by another waits, saying so, and
+// touches nothing in it until the other lets it go; giving up the wait ends it without a word.
+TEST(DivXRoad, ARoadWaitsWhileAnotherHoldsTheTemporaryFolder) {
+  for (const bool giveUp : {false, true}) {
+    RoadSetup s;
+    const QString tmp = s.program.file("tmp");
+    QDir().mkpath(tmp);
+    TempFolderLock other;
+    ASSERT_TRUE(other.open(tmp, nullptr));
+    ASSERT_TRUE(other.tryLock());
+    RecordingUi ui;
+    ui.giveUpWaiting = giveUp;
+    ui.whileWaiting = [&] {
+      EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << giveUp;
+      if (!giveUp) other.release();
+    };
+    DivXRoad road(s.snapshot, ui);
+    EXPECT_EQ(road.MakeFinalDivX(false), !giveUp) << ui.problems.join("; ").toStdString();
+    const QString waiting = "Another DivX is being made in " + tmp + ". This one goes on when that one is done.";
+    EXPECT_EQ(ui.waits, QStringList{waiting});
+    EXPECT_TRUE(ui.statuses.contains(waiting));
+    EXPECT_TRUE(ui.problems.isEmpty());
+    EXPECT_EQ(ui.numbers, giveUp ? std::vector<int>{} : std::vector<int>{kMsgFinished});
+    EXPECT_EQ(QFileInfo::exists(s.output()), !giveUp);
+    // The folder is held for the road only.
+    other.release();
+    TempFolderLock after;
+    ASSERT_TRUE(after.open(tmp, nullptr));
+    EXPECT_TRUE(after.tryLock()) << giveUp;
+  }
+}
+
+namespace {
+
+// Every subtitle packet of a muxed file, as libavformat reads them.
+std::vector<QByteArray> subtitlePackets(const QString& path) {
+  const test::ReadFile file = test::readWithLibav(path);
+  std::vector<QByteArray> packets;
+  for (const test::FilePacket& p : file.packets) {
+    if (file.types.at(std::size_t(p.stream)) == AVMEDIA_TYPE_SUBTITLE) packets.push_back(p.data);
+  }
+  return packets;
+}
+
+QString roadRunPath() { return QDir(QCoreApplication::applicationDirPath()).filePath("kestrava_roadrun"); }
+
+}  // namespace
+
+// Two programs started at once on one program folder (a file manager starts one per chosen
+// film): each film gets its own pictures, the same as when it is made alone. The test holds
+// the folder first, so that both surely want it at the same time when it lets it go.
+TEST(DivXRoad, TwoRoadsAtOnceEachMuxTheirOwnPictures) {
+  RoadSetup s;
+  test::AviFixture f;
+  f.seconds = 2;
+  QString error;
+  const auto other = test::makeAvi(s.films.file("My Films/other.avi"), f, &error);
+  ASSERT_TRUE(other) << error.toStdString();
+  struct Film {
+    QString avi, srt, output;
+    QStringList lines;
+    std::vector<QByteArray> alone;
+  };
+  Film films[] = {{s.avi, s.snapshot.tabs[0].file, s.output(), {}, {}},
+                  {*other, s.films.write("My Films/other.srt", "1\n"), s.films.file("My Films/other.divx"), {}, {}}};
+  for (int i = 1; i <= 9; ++i) films[0].lines << QString("The first film's line %1").arg(i);
+  for (int i = 1; i <= 4; ++i) films[1].lines << QString("Line %1 of the other").arg(i);
+  auto argumentsOf = [&](const Film& film) { return QStringList{s.program.path(), film.avi, film.srt} + film.lines; };
+  for (Film& film : films) {
+    const test::ProcessResult alone = test::runProgram(roadRunPath(), argumentsOf(film));
+    ASSERT_EQ(alone.exitCode, 0) << alone.out.toStdString() << alone.err.toStdString();
+    film.alone = subtitlePackets(film.output);
+    ASSERT_EQ(film.alone.size(), std::size_t(film.lines.size()));
+    QFile::remove(film.output);
+  }
+
+  TempFolderLock holder;
+  ASSERT_TRUE(holder.open(s.program.file("tmp"), nullptr));
+  ASSERT_TRUE(holder.tryLock());
+  QProcess roads[2];
+  QByteArray said[2];
+  for (int i = 0; i < 2; ++i) {
+    roads[i].start(roadRunPath(), argumentsOf(films[i]));
+    ASSERT_TRUE(roads[i].waitForStarted());
+  }
+  for (int i = 0; i < 2; ++i) {
+    while (!said[i].contains("waiting: Another DivX is being made in ")) {
+      ASSERT_TRUE(roads[i].waitForReadyRead(60000)) << said[i].toStdString();
+      said[i] += roads[i].readAllStandardOutput();
+    }
+  }
+  holder.release();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(roads[i].waitForFinished(120000));
+    said[i] += roads[i].readAllStandardOutput();
+    EXPECT_EQ(roads[i].exitCode(), 0) << said[i].toStdString() << roads[i].readAllStandardError().toStdString();
+    EXPECT_TRUE(subtitlePackets(films[i].output) == films[i].alone) << i;
+    EXPECT_EQ(test::frameMd5(films[i].avi, {"0:v"}), test::frameMd5(films[i].output, {"0:v"})) << i;
+  }
 }
 
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
@@ -262,7 +472,14 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RecordingUi second;
   EXPECT_FALSE(DivXRoad(s.snapshot, second).MakeFinalDivX(false));
   EXPECT_EQ(second.problems.size(), 1);
-  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGTERM);
+  // The batch still reads "tmp": it holds the folder's lock, for another program too, until it
+  // ends, however it ends.
+  TempFolderLock other;
+  ASSERT_TRUE(other.open(s.program.file("tmp"), nullptr));
+  EXPECT_FALSE(other.tryLock());
+  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGKILL);
+  for (int i = 0; i < 600 && !other.tryLock(); ++i) QThread::msleep(50);
+  EXPECT_TRUE(other.held());
 }
 
 // A muxer that is killed outright (SIGKILL) cannot remove its temporary output, a hidden file

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,13 +11,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QRandomGenerator>
+#include <QTest>
 
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
+#include "authoring/TempFolder.h"
 #include "common/widgets/Info.h"
 #include "mainwindow/DialogConvention.h"
+#include "mainwindow/SubtitleBitmaps.h"
+#include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/frmAskForTool.h"
 #include "platform/widgets/WidgetUi.h"
+#include "render/FrameGrab.h"
 
 using namespace kestrava;
 using namespace kestrava::test;
@@ -153,11 +160,96 @@ TEST_F(Form1RoadTest, UnreadableAviIsNotLoadedAndCreateDivXAsksForOne) {
   EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
   EXPECT_TRUE(AviFile.isEmpty());
   EXPECT_EQ(f.Info1->LineCount(), 0);
-  EXPECT_EQ(messageTexts(), QStringList{"Error geting info for file"});
+  EXPECT_EQ(messageTexts(),
+            QStringList{"Error geting info for file\r\n" + name + " (byte 0): not an AVI file"});
   dialogs.messages.clear();
   f.mnuMakeDivX_Click();
   EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
   EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+// "/auto" on a film that cannot be read, with its subtitles beside it: the reason once (the
+// subtitle file loading does not open the film again), then the road's own check.
+TEST_F(Form1RoadTest, AutoOnAnUnreadableFilmSaysWhyOnce) {
+  const QString bad = films.write("auto/film.avi", "RIFF\x10\0\0\0AVI junk");
+  films.write("auto/film.srt", kEnglish);
+  putSetting("Preview", "-1");
+  start({"/auto", bad});
+  EXPECT_TRUE(form->isUnloaded());
+  EXPECT_EQ(messageTexts(), QStringList({"Error geting info for file\r\n" + bad + " (byte 0): not an AVI file",
+                                         "Load a valid avi file"}));
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+// A film that cannot be read after one that could: nothing of the first may be muxed with the
+// second one's subtitles, and the reason is shown once, with no second word from the preview.
+TEST_F(Form1RoadTest, AFailedOpenLeavesNoFilmLoaded) {
+  const QString good = makeFilm("two", "a", false);
+  QByteArray noise(5000, '\0');
+  QRandomGenerator random(18);
+  for (char& c : noise) c = char(random.bounded(256));
+  noise[0] = 'x';  // surely no "RIFF"
+  const QString bad = films.write("two/b.avi", noise);
+  films.write("two/b.srt", kEnglish);
+  installProgramTools(folder.path());
+  putSetting("Preview", "-1");
+  Form1& f = start();
+  QString name = good;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  ASSERT_EQ(FrameWidth, 720);
+  ASSERT_FALSE(f.picPreview->shownPicture().isNull());
+  ASSERT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
+
+  name = bad;
+  EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
+  EXPECT_EQ(messageTexts(), QStringList{"Error geting info for file\r\n" + bad + " (byte 0): not an AVI file"});
+  EXPECT_TRUE(AviFile.isEmpty());
+  EXPECT_EQ(f.Info1->LineCount(), 0);
+  EXPECT_EQ(FrameWidth, 0);
+  EXPECT_EQ(FrameHeight, 0);
+  EXPECT_EQ(FrameDib.hDib(), 0u);
+  EXPECT_TRUE(f.picPreview->shownPicture().isNull());
+  EXPECT_TRUE(f.mnuPreview->isChecked());
+  // The subtitles beside it load all the same.
+  EXPECT_EQ(Subtitles.SrtFiles(0), films.file("two/b.srt"));
+  f.resize(900, 640);
+  f.show();
+  QCoreApplication::processEvents();
+  f.grab().save(testOutputDir() + "/after-a-failed-open.png");
+
+  dialogs.messages.clear();
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
+  EXPECT_FALSE(QFileInfo::exists(films.file("two/a.divx")));
+  EXPECT_FALSE(QFileInfo::exists(films.file("two/b.divx")));
+  EXPECT_FALSE(QFileInfo::exists(folder.file("tmp")));
+}
+
+// A backslash is a legal character of a Linux file name, but the path helpers split at it:
+// "sub\\evil.avi" would find its subtitles and put its output in the folder "sub".
+TEST_F(Form1RoadTest, AFilmPathHoldingABackslashIsRefused) {
+  const QString avi = makeFilm("odd", "film", false);
+  QDir().mkpath(films.file("odd/sub"));
+  const QString evil = films.file("odd/sub\\evil.avi");
+  ASSERT_TRUE(QFile::copy(avi, evil));
+  films.write("odd/sub/evil.srt", kEnglish);
+  films.write("odd/sub\\evil.srt", kEnglish);
+  installProgramTools(folder.path());
+  Form1& f = start();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  name = evil;
+  EXPECT_FALSE(f.OpenAnAviFile(name, false, false));
+  EXPECT_EQ(messageTexts(),
+            QStringList{"This path holds a backslash, which would be taken for a folder separator, and can not be "
+                        "used: " + evil});
+  EXPECT_TRUE(AviFile.isEmpty());
+  EXPECT_EQ(f.Info1->LineCount(), 0);
+  EXPECT_TRUE(Subtitles.SrtFiles(0).isEmpty());
+  dialogs.messages.clear();
+  f.mnuMakeDivX_Click();
+  EXPECT_EQ(messageTexts(), QStringList{"Load a valid avi file"});
+  EXPECT_FALSE(QFileInfo::exists(films.file("odd/sub/evil.divx")));
 }
 
 // A film whose main header gives no frame time and whose video stream a scale of 0 has no
@@ -217,6 +309,52 @@ TEST_F(Form1RoadTest, CancelledToolPathDialogEndsSilently) {
   EXPECT_EQ(shownDialogs, std::vector<QString>{"frmAskForDivXMux"});
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join("; ").toStdString();
   EXPECT_FALSE(QFileInfo::exists(films.file("My Films/film.divx")));
+}
+
+// Another road (another program on the same folder, say) holds "tmp": the window waits in a
+// modal dialog that says so, as the status line does, and repaints meanwhile; the run goes on
+// once "tmp" is free, and Cancel gives it up without a word.
+TEST_F(Form1RoadTest, CreateDivXWaitsWhileAnotherRoadHoldsTmp) {
+  const QString avi = makeFilm("My Films", "film");
+  installProgramTools(folder.path());
+  Form1& f = start();
+  f.resize(900, 640);
+  f.show();
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  const QString tmp = folder.file("tmp");
+  const QString waiting = "Another DivX is being made in " + tmp + ". This one goes on when that one is done.";
+  QDir().mkpath(tmp);
+  for (const bool cancel : {true, false}) {
+    TempFolderLock other;
+    ASSERT_TRUE(other.open(tmp, nullptr));
+    ASSERT_TRUE(other.tryLock());
+    QString status, shown;
+    setModalRunner([&](QDialog& dialog) {
+      shownDialogs.push_back(dialog.objectName());
+      if (dialog.objectName() != "TempFolderWait") return int(QDialog::Accepted);
+      status = f.lblStatus->text();
+      dialog.show();
+      QCoreApplication::processEvents();
+      for (QLabel* label : dialog.findChildren<QLabel*>()) shown += label->text();
+      dialog.grab().save(testOutputDir() + "/waiting-for-tmp.png");
+      if (cancel) return int(QDialog::Rejected);
+      // Enter does not give the run up by accident.
+      QTest::keyClick(&dialog, Qt::Key_Return);
+      EXPECT_TRUE(dialog.isVisible());
+      other.release();
+      return dialog.exec();
+    });
+    shownDialogs.clear();
+    dialogs.messages.clear();
+    f.mnuMakeDivX_Click();
+    EXPECT_EQ(shownDialogs, std::vector<QString>{"TempFolderWait"}) << cancel;
+    EXPECT_EQ(status, waiting);
+    EXPECT_EQ(shown, waiting);
+    EXPECT_TRUE(f.lblStatus->text().isEmpty());
+    EXPECT_EQ(messageTexts(), cancel ? QStringList{} : QStringList{"Creation Finished!"});
+    EXPECT_EQ(QFileInfo::exists(films.file("My Films/film.divx")), !cancel);
+  }
 }
 
 TEST_F(Form1RoadTest, AutoWithAPathHoldingBlanksMakesTheDivXAndEnds) {

@@ -179,7 +179,7 @@ TEST_F(Form1Test, AutoStartWithoutSubtitlesSaysSoAndEnds) {
   EXPECT_EQ(form->Text1->text(), folder.file("Autos/film.avi"));
   // There is no such film: it cannot be read, and then there is nothing to convert.
   ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[0].text, "Error geting info for file");
+  EXPECT_EQ(dialogs.messages[0].text, "Error geting info for file\r\n" + folder.file("Autos/film.avi") + ": not a regular file");
   EXPECT_EQ(dialogs.messages[1].text, "Can not find any subtitles");
   EXPECT_EQ(dialogs.messages[1].title, "Kestrava");
   EXPECT_TRUE(AviFile.isEmpty());

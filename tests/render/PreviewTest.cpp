@@ -194,10 +194,16 @@ class PreviewRender : public RenderFixture {
   }
 };
 
+// The text is centred in a box of its width, the outline on both sides and the shadow's room:
+// with a negative shadow the box starts right of that room, with a positive one at the left
+// edge. Where the text's ink stands is measured from the same text drawn plainly at 0.
 // A positive shadow lies the offset plus the outline width right of the text; all of it is on
 // the bitmap, however large the offset.
 TEST_F(PreviewRender, APositiveShadowIsNotCutAtTheRightEdge) {
-  for (std::int32_t offset : {2, 3, 6, 11}) {
+  render("Millimetre", PreviewLineStyle{});
+  const int plainLeft = boxOf(pixelsOf(1)).left;
+  // The box is 2 + offset wider than the text; half of it, a half to the even neighbour.
+  for (const auto& [offset, textLeft] : {std::pair{2, 2}, std::pair{3, 2}, std::pair{6, 4}, std::pair{11, 6}}) {
     PreviewLineStyle style;
     style.outlineWidth = 1;
     style.shadowOffset = offset;
@@ -205,22 +211,30 @@ TEST_F(PreviewRender, APositiveShadowIsNotCutAtTheRightEdge) {
     const InkBox fore = boxOf(pixelsOf(1));
     const InkBox shadow = boxOf(pixelsOf(3));
     ASSERT_FALSE(fore.empty());
+    EXPECT_EQ(fore.left, plainLeft + textLeft) << offset;
     EXPECT_EQ(shadow.right, fore.right + offset + 1) << offset;
     EXPECT_LT(shadow.right, SubDib.Width()) << offset;
     EXPECT_EQ(Picture1.Width(), SubDib.Width());
   }
 }
 
+// A negative shadow starts at the bitmap's left edge: the text stands the offset and the
+// outline width right of it, and the shadow, moved the offset and the outline width back, where
+// the plain text stands.
 TEST_F(PreviewRender, ANegativeShadowStartsAtTheLeftEdge) {
-  PreviewLineStyle style;
-  style.outlineWidth = 2;
-  style.shadowOffset = -3;
-  render("Millimetre", style);
-  const InkBox fore = boxOf(pixelsOf(1));
-  const InkBox shadow = boxOf(pixelsOf(3));
-  EXPECT_EQ(shadow.left, fore.left - 5);
-  EXPECT_GE(shadow.left, 0);
-  EXPECT_LT(boxOf(pixelsOf(2)).right, SubDib.Width());
+  render("Millimetre", PreviewLineStyle{});
+  const int plainLeft = boxOf(pixelsOf(1)).left;
+  for (const auto& [outline, offset] : {std::pair{2, -3}, std::pair{1, -1}, std::pair{0, -4}}) {
+    PreviewLineStyle style;
+    style.outlineWidth = outline;
+    style.shadowOffset = offset;
+    render("Millimetre", style);
+    const InkBox fore = boxOf(pixelsOf(1));
+    const InkBox shadow = boxOf(pixelsOf(3));
+    EXPECT_EQ(fore.left, plainLeft - offset + outline) << offset;
+    EXPECT_EQ(shadow.left, plainLeft) << offset;
+    EXPECT_LT(boxOf(pixelsOf(outline > 0 ? 2 : 1)).right, SubDib.Width()) << offset;
+  }
 }
 
 TEST_F(PreviewRender, TheSurfaceIsTheLinesWidthAndShowsTheBitmap) {

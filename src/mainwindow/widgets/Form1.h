@@ -101,7 +101,8 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // Opens an AVI (empty FileName: asks for one and leaves the choice in FileName): reads its
   // header, sets the video standard, lists its streams in the stream panel and loads its
   // matching subtitle files as the options say. True when the file was read and every step
-  // ran; only then is it the loaded AVI (AviFile).
+  // ran; only then is it the loaded AVI (AviFile). A file that cannot be read, or a path the
+  // program would split wrongly, leaves no film loaded.
   bool OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent);
   void mnuOpenAvi_Click();
   // "Create DivX": the road as a job from a snapshot of the tabs, the stream panel and the
@@ -370,6 +371,9 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // of its own, which the sliders do not move (then the notice).
   void recomposeUnlessOwnPosition();
   void chooseTabColor(int entry, const char* buttonKey);
+  // After a film that cannot be opened: no film is loaded, and nothing read of the one before
+  // (its frame, its size, the open file of the preview) stays to be shown or muxed.
+  void forgetLoadedFilm();
 
   Form1Client* client_ = nullptr;
   MainGeometry geom_;

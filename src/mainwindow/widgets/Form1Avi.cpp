@@ -3,22 +3,27 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabBar>
 
 #include "authoring/AuthoringState.h"
+#include "authoring/BatchFile.h"
 #include "authoring/StreamRows.h"
 #include "common/PathHelpers.h"
 #include "common/SortArray.h"
 #include "common/widgets/CdlgEx.h"
 #include "common/widgets/Info.h"
 #include "lang/Messages.h"
+#include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/RenderStrip.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiService.h"
 #include "platform/avi/AviHeader.h"
+#include "render/FrameGrab.h"
 #include "settings/Options.h"
 
 namespace kestrava {
@@ -55,15 +60,34 @@ bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
   }
   // A relative path would put the output inside the file's name; every path is absolute here.
   FileName = QFileInfo(FileName).absoluteFilePath();
+  if (FileName.contains(QLatin1Char('\\'))) {
+    // The path helpers split at a backslash as at "/": its subtitle files and its output would
+    // be taken from another folder. Refused before anything is looked up by its name.
+    Info1->Clear();
+    forgetLoadedFilm();
+    if (!Silent) msgBox(unsafePathText(FileName), QLatin1String(kAppTitle));
+    return false;
+  }
 
   const avi::HeaderResult read = avi::readAviHeader(FileName);
   Info1->Clear();
+  // While its subtitle files load, the file being opened is the film, read or not, so that
+  // loading them does not open it a second time; one that was not read is forgotten after.
+  AviFile = FileName;
+  struct ForgetUnlessRead {
+    Form1& window;
+    bool read;
+    ~ForgetUnlessRead() {
+      if (!read) window.forgetLoadedFilm();
+    }
+  } forget{*this, read.header.has_value()};
   bool ok = read.header.has_value();
   if (!ok) {
-    if (!Silent) msgBox(GetModuleString(MessageOwner::Form1, 5), QLatin1String(kAppTitle));
+    // Why the file cannot be read: the reader names the file and the byte of the fault.
+    if (!Silent) {
+      msgBox(GetModuleString(MessageOwner::Form1, 5) + QStringLiteral("\r\n") + read.error, QLatin1String(kAppTitle));
+    }
   } else {
-    // Only a file that was read counts as loaded.
-    AviFile = FileName;
     const VideoStandard standard = videoStandardFor(fileFrameRate(*read.header));
     VideoLines = standard.lines;
     VideoSystem = standard.system;
@@ -102,11 +126,25 @@ bool Form1::OpenAnAviFile(QString& FileName, bool NoSubs, bool Silent) {
     Info1->raise();
   }
   if (Info1->isVisible()) Info1->setFocus();
-  if (mnuPreview->isChecked()) {
+  // The frame grab would only say again why a file that was not read cannot be read.
+  if (ok && mnuPreview->isChecked()) {
     mnuPreview->setChecked(false);
     mnuPreview_Click();
   }
   return ok;
+}
+
+void Form1::forgetLoadedFilm() {
+  AviFile.clear();
+  previewGrabber().close();
+  FrameWidth = 0;
+  FrameHeight = 0;
+  FrameDib.Destroy();
+  Picture2.Cls();
+  picPreview->showPicture(QImage(), QSize());
+  // With no frame to centre the preview spans the window again, as at the start.
+  geom_.preview.left = 0;
+  RepaintPicture();
 }
 
 }  // namespace kestrava

@@ -1,6 +1,9 @@
 #include <QDesktopServices>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 
 #include "authoring/AuthoringState.h"
@@ -58,6 +61,34 @@ class Form1RoadUi : public RoadUi {
     return wait.cancelled() ? WaitOutcome::Cancelled : WaitOutcome::Finished;
   }
   void openOutput(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+  bool waitForTempFolder(const QString& text, const std::function<bool()>& tryLock) override {
+    // A modal wait: the window keeps repainting and takes no other command meanwhile, and
+    // Cancel (or Escape) gives this run up.
+    QProgressDialog wait(&w_);
+    wait.setObjectName(QStringLiteral("TempFolderWait"));
+    auto* label = new QLabel(&wait);
+    label->setTextFormat(Qt::PlainText);  // a folder's name is shown as it is
+    label->setText(text);
+    wait.setLabel(label);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &wait);
+    cancel->setAutoDefault(false);  // Enter must not give up a run by accident
+    wait.setCancelButton(cancel);
+    wait.setRange(0, 0);
+    wait.setWindowTitle(QLatin1String(kAppTitle));
+    wait.setAutoClose(false);
+    wait.setAutoReset(false);
+    bool taken = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+      if (tryLock()) {
+        taken = true;
+        wait.accept();
+      }
+    });
+    poll.start(200);
+    runModal(wait);
+    return taken;
+  }
 
  private:
   Form1& w_;
