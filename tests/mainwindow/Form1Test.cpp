@@ -154,7 +154,9 @@ TEST_F(Form1Test, WelcomeDialogAtTheFirstStartOnly) {
   EXPECT_EQ(shownDialogs.size(), 1u);
 }
 
-TEST_F(Form1Test, CreateLanguageOpensTheEditorModalToTheMainWindow) {
+// The dialogs of the Help menu are modal to the main window: centred on it and in front of it,
+// where the keys reach them.
+TEST_F(Form1Test, HelpMenuDialogsOpenModalToTheMainWindow) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();
   QWidget* owner = nullptr;
@@ -165,10 +167,22 @@ TEST_F(Form1Test, CreateLanguageOpensTheEditorModalToTheMainWindow) {
     caption = dialog.windowTitle();
     return static_cast<int>(QDialog::Rejected);
   });
-  f.mnuCreateLang->trigger();
-  ASSERT_EQ(shownDialogs, std::vector<QString>{"frmCreateLang"});
-  EXPECT_EQ(owner, &f);
-  EXPECT_EQ(caption, "Create new language for program Kestrava ver. " + programVersion());
+  const struct {
+    QAction* command;
+    const char* dialog;
+    QString caption;
+  } cases[] = {{f.mnuCreateLang, "frmCreateLang", "Create new language for program Kestrava ver. " + programVersion()},
+               {f.mnuAbout, "frmAbout", "About Kestrava"},
+               {f.mnuWelcome, "frmWelcome", "Welcome to the program"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    shownDialogs.clear();
+    owner = nullptr;
+    c.command->trigger();
+    ASSERT_EQ(shownDialogs, std::vector<QString>{c.dialog});
+    EXPECT_EQ(owner, &f);
+    EXPECT_EQ(caption, c.caption);
+  }
 }
 
 TEST_F(Form1Test, AutoStartWithoutSubtitlesSaysSoAndEnds) {

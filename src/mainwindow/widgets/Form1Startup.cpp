@@ -279,13 +279,14 @@ void Form1::mnuLangDef_Click(int Index) {
   lblStatus3->setText(selectedCountText(ListView1[Subtitles.CurIdx]));
 }
 
+// Both are centred on the main window and stay in front of it, so the keys always reach them.
 void Form1::mnuAbout_Click() {
-  frmAbout about;
+  frmAbout about(this);
   runModal(about);
 }
 
 void Form1::mnuWelcome_Click() {
-  frmWelcome welcome;
+  frmWelcome welcome(this);
   runModal(welcome);
 }
 
