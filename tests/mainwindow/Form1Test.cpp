@@ -618,7 +618,10 @@ TEST_F(Form1Test, MenusAndToolbarsAsDesigned) {
   EXPECT_FALSE(f.mnuOutlineWidthValue[1]->isChecked());
 }
 
-TEST_F(Form1Test, StreamPanelHangsUnderAviInfoWhileTheButtonIsDown) {
+// The panel lies in a raised frame below the toolbars, from the window's left edge under the
+// "AviInfo" button: it covered half of the style toolbar's first captions, which showed cut
+// beside it, and had no frame to tell it from them.
+TEST_F(Form1Test, StreamPanelShowsInItsFrameWhileAviInfoIsDown) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();
   f.activateWindow();
@@ -632,15 +635,30 @@ TEST_F(Form1Test, StreamPanelHangsUnderAviInfoWhileTheButtonIsDown) {
   EXPECT_EQ(panel.Combo1()->itemText(3), "Unknown");
   QAction* aviInfo = f.toolbarButton(f.Toolbar2, "AviInfo");
   const QWidget* button = f.Toolbar2->widgetForAction(aviInfo);
-  EXPECT_EQ(panel.pos(), QPoint(button->mapTo(&f, QPoint(0, 0)).x(), f.Toolbar2->geometry().bottom() + 1));
+  const auto* frame = f.findChild<PanelFrame*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isHidden());
 
   aviInfo->trigger();
   EXPECT_TRUE(aviInfo->isChecked());
   EXPECT_TRUE(panel.isVisible());
   EXPECT_EQ(f.children().last(), &panel) << "in front of the lists";
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_GT(frame->frameWidth(), 0);
+  EXPECT_EQ(frame->geometry(), panel.geometry().adjusted(-frame->frameWidth(), -frame->frameWidth(),
+                                                         frame->frameWidth(), frame->frameWidth()));
+  EXPECT_EQ(frame->pos(), QPoint(0, f.centralWidget()->y()));
+  EXPECT_LE(frame->x(), button->mapTo(&f, QPoint(0, 0)).x());
+  for (QToolBar* bar : {f.Toolbar2, f.Toolbar1, f.positionBar}) {
+    EXPECT_FALSE(frame->geometry().intersects(bar->geometry())) << bar->objectName().toStdString();
+  }
+  // Just under the panel, in front of everything else.
+  const QObjectList stacked = f.children();
+  EXPECT_EQ(stacked.indexOf(frame), stacked.size() - 2);
   EXPECT_TRUE(panel.Picture1()->hasFocus());
   aviInfo->trigger();
   EXPECT_TRUE(panel.isHidden());
+  EXPECT_TRUE(frame->isHidden());
 
   // Clicking the list takes the focus from the panel: it hides and the button pops up.
   aviInfo->trigger();

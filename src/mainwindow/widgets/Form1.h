@@ -38,6 +38,7 @@ class PreviewPicture;
 class RenderStrip;
 class SplitterBar;
 class Form1Client;
+class PanelFrame;
 struct RoadSnapshot;
 
 // The main window: the program's only entry. Creating it loads the first language document;
@@ -365,6 +366,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void chooseTabColor(int entry, const char* buttonKey);
 
   Form1Client* client_ = nullptr;
+  PanelFrame* streamPanelFrame_ = nullptr;  // the stream panel's border
   MainGeometry geom_;
   double diaxStartY_ = 0;  // DiaxStartY
   bool unloaded_ = false;

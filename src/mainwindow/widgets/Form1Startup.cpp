@@ -127,10 +127,11 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   geom_.listView2.top = geom_.listView1.top;
   ListView1[Subtitles.CurIdx]->move(twipsToPixels(geom_.listView1.left), twipsToPixels(geom_.listView1.top));
   ListView2[Subtitles.CurIdx]->move(ListView1[Subtitles.CurIdx]->pos());
-  // The stream panel hangs from the main toolbar, under its "AviInfo" button.
-  Toolbar2->layout()->activate();
-  QWidget* aviInfo = Toolbar2->widgetForAction(toolbarButton(Toolbar2, "AviInfo"));
-  Info1->move(aviInfo ? aviInfo->mapTo(this, QPoint(0, 0)).x() : 0, Toolbar2->geometry().bottom() + 1);
+  // The stream panel hangs below the toolbars, in its frame from the window's left edge, under
+  // the "AviInfo" button near that edge: it lies over the tabs and the lists, and no control of
+  // a toolbar shows cut beside it.
+  const int border = streamPanelFrame_->frameWidth();
+  Info1->move(border, client_->geometry().top() + border);
   Info1->raise();
   // A saved splitter position that leaves the list or the preview no room comes back into view.
   setSplitterTop(splitterIntoView(geom_.splitter.top, geom_, env));
