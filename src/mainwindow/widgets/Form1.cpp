@@ -550,10 +550,14 @@ void Form1::fitEngravedCaptions() {
 
 void Form1::placeStyleCaptions() {
   // Each fills its placeholder but "Font:", which keeps its width and starts two twips in.
-  // The font description is no caption: it fills the placeholder as it is.
   for (LabelEx* label : {Text6, Text2, Text4, Text5, LabelEx4}) placeOnCaptionGap(label, label == Text6);
-  Text3->setFixedWidth(Text3->parentWidget()->width());
-  placeOnGap(Text3, 0);
+  placeFontDescription();
+}
+
+void Form1::placeFontDescription() {
+  // A long font name with its size and style ("DejaVu Serif (28), B") widens its placeholder
+  // as a longer caption does.
+  placeOnCaptionGap(Text3, false);
 }
 
 QAction* Form1::toolbarButton(QToolBar* toolbar, const QString& key) const {

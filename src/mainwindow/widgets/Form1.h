@@ -330,6 +330,11 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void fitEngravedCaptions();
   // The captions of the style toolbar over their placeholders, which widen for a longer text.
   void placeStyleCaptions();
+  // The font description over its placeholder, which widens for a longer description.
+  void placeFontDescription();
+  // The size of a first start: the design size, or larger where the toolbars or the status
+  // line need more to show everything they hold.
+  QSize firstStartSize();
   void applyGeometryAtLoad();
   void autoStart(const QString& aviPath);
   QTreeWidget* visibleList() const;
