@@ -111,6 +111,7 @@ void LanguageEditor::Form_Load() {
   m_OrigFile.clear();
   m_NewFile.clear();
   m_Dirty = false;
+  lblStatus.clear();
   m_LastNewIndex = -1;
   m_LastOrigIndex = -1;
   const QStringList files = languageFileNames();
@@ -306,7 +307,7 @@ void LanguageEditor::SyncNewLanguageItem() {
     if (!element.append_attribute(key.constData()).set_value(value.constData())) return;
     sectionNode = Tree2.addSection(original.section);
     itemNode = Tree2.addItem(sectionNode, original.attribute, original.value);
-    m_Dirty = true;
+    changed();
   } else {
     itemNode = Tree2.findItem(original.section, original.attribute);
     if (itemNode == 0) {
@@ -323,7 +324,7 @@ void LanguageEditor::SyncNewLanguageItem() {
       if (!element) return;
       if (!element.append_attribute(key.constData()).set_value(value.constData())) return;
       itemNode = Tree2.addItem(sectionNode, original.attribute, original.value);
-      m_Dirty = true;
+      changed();
     }
   }
   Tree2.chosen = itemNode;
@@ -370,7 +371,7 @@ void LanguageEditor::Command2_Click() {
     return;
   }
   Tree2.setValue(number, Text2);
-  m_Dirty = true;
+  changed();
 }
 
 void LanguageEditor::Text2_Enter() {
@@ -423,7 +424,14 @@ bool LanguageEditor::saveNewDoc() {
     return false;
   }
   m_Dirty = false;
+  lblStatus = QStringLiteral("Language file ") + m_NewFile + QStringLiteral(" saved");
   return true;
+}
+
+void LanguageEditor::changed() {
+  m_Dirty = true;
+  // A "saved" that no longer holds is taken back.
+  lblStatus.clear();
 }
 
 void LanguageEditor::Command1_Click() {

@@ -80,6 +80,9 @@ class LanguageEditor {
   // The colour rule: a version other than the program's is shown in red.
   bool lblVersionRed = false;
   bool lblVersionEditRed = false;
+  // The window's status line: that the new file was saved, and under which name, until the
+  // next change.
+  QString lblStatus;
 
   enum class Focus { None, Combo1, Combo2, Text2 };
   Focus focusRequest = Focus::None;  // the window moves the focus there and clears it
@@ -98,6 +101,8 @@ class LanguageEditor {
   bool loadForEditing(const QString& name, LanguageDocument& doc);
   void writePrivate(const QString& key, const QString& value);
   bool saveNewDoc();
+  // The new document took a change that is not saved yet.
+  void changed();
   QString pathOf(const QString& name) const;
 
   QString programVersion_;

@@ -53,14 +53,15 @@ void layoutMainWindow(MainGeometry& g, const LayoutEnvironment& env) {
   g.picture1.left = (W - g.picture1.width) / 2;
 
   TwipBox* s = g.status;
+  const std::array<double, 4> paneWidths = statusPaneWidths(W);
   s[0].top = H - s[0].height;
-  setSize(s[0].width, (W + W) / 5 - 40);
+  setSize(s[0].width, paneWidths[0]);
   s[1].top = s[0].top;
   s[1].left = s[0].left + s[0].width + 1;
-  setSize(s[1].width, W * 1.3 / 5 + 10);
+  setSize(s[1].width, paneWidths[1]);
   s[2].top = s[0].top;
   s[2].left = s[1].left + s[1].width + 1;
-  setSize(s[2].width, W * 0.7 / 5 + 30);
+  setSize(s[2].width, paneWidths[2]);
   s[3].top = s[0].top;
   s[3].left = s[2].left + s[2].width + 1;
   setSize(s[3].width, W - s[0].width - s[1].width - s[2].width - 3);
@@ -85,13 +86,63 @@ double splitterAfterDrag(double barTop, double picture1Top, double barHeight) {
   return barTop;
 }
 
+namespace {
+
+// The highest splitter top that leaves the line list kMinPaneTwips: the list's height is the
+// strip's height less its tabs and frame, and the strip ends at the bar.
+double highestSplitterTop(const MainGeometry& g, const LayoutEnvironment& env) {
+  return g.tabStrip.top - 1 + env.tabBarHeight + 2 * env.tabFrame + kMinPaneTwips;
+}
+
+// The lowest splitter top that leaves the preview kMinPaneTwips above the bottom line.
+double lowestSplitterTop(const MainGeometry& g, const LayoutEnvironment& env) {
+  return bottomLine(g, env) - g.splitter.height - 5 - kMinPaneTwips;
+}
+
+}  // namespace
+
 double splitterIntoView(double barTop, const MainGeometry& g, const LayoutEnvironment& env) {
-  // The list's height is the strip's height less its tabs and frame; the strip ends at the bar.
-  const double highest = g.tabStrip.top - 1 + env.tabBarHeight + 2 * env.tabFrame + kMinPaneTwips;
-  const double lowest = bottomLine(g, env) - g.splitter.height - 5 - kMinPaneTwips;
+  const double highest = highestSplitterTop(g, env);
+  const double lowest = lowestSplitterTop(g, env);
   if (barTop > lowest) barTop = lowest;
   if (barTop < highest) barTop = highest;
   return barTop;
+}
+
+double smallestClientHeight(const MainGeometry& g, const LayoutEnvironment& env) {
+  // The bottom line moves down with the client's bottom: the lowest splitter top at a client
+  // height of 0, raised by the height, must reach the highest.
+  MainGeometry atZero = g;
+  atZero.picture1.top = renderStripTop(g, 0);
+  return highestSplitterTop(g, env) - lowestSplitterTop(atZero, env);
+}
+
+std::array<double, 4> statusPaneWidths(double W) {
+  const double first = (W + W) / 5 - 40;
+  const double second = W * 1.3 / 5 + 10;
+  const double third = W * 0.7 / 5 + 30;
+  return {first, second, third, W - first - second - third - 3};
+}
+
+double smallestStatusLineWidth(const std::array<double, 4>& needs) {
+  const auto fits = [&needs](int pixels) {
+    const std::array<double, 4> widths = statusPaneWidths(pixels * kTwipsPerPixel);
+    for (size_t i = 0; i < widths.size(); ++i) {
+      if (widths[i] < needs[i]) return false;
+    }
+    return true;
+  };
+  // Every pane widens with the window, so the fitting widths form one range: bisect for its
+  // start.
+  int low = 0;
+  int high = kMaxPixels;
+  if (!fits(high)) return high * kTwipsPerPixel;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (fits(middle)) high = middle;
+    else low = middle + 1;
+  }
+  return low * kTwipsPerPixel;
 }
 
 QRect windowIntoView(const QRect& frame, const QList<QRect>& screens, const QSize& minimum) {

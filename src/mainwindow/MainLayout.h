@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <array>
 
 #include "platform/Twips.h"
 
@@ -65,6 +66,17 @@ inline constexpr double kMinPaneTwips = 1800;
 // kMinPaneTwips above the bottom line); otherwise it is pulled back to the nearest position that
 // gives them that, the list winning when the window is too small for both.
 double splitterIntoView(double barTop, const MainGeometry& g, const LayoutEnvironment& env);
+
+// The smallest client height (twips) at which the line list and the preview both keep
+// kMinPaneTwips, with the render strip and the status line as they are in `g`.
+double smallestClientHeight(const MainGeometry& g, const LayoutEnvironment& env);
+
+// The widths of the four status panes at the client width W, as the layout gives them.
+std::array<double, 4> statusPaneWidths(double W);
+
+// The smallest client width (twips, a whole number of pixels) at which every status pane is at
+// least as wide as `needs` says (twips).
+double smallestStatusLineWidth(const std::array<double, 4>& needs);
 
 // A saved window frame (pixels) that lies off every screen, or whose size is negative or larger
 // than the screen, is brought back: the size is kept within `minimum` and the screen's available

@@ -39,6 +39,12 @@ QString SettingsFile::readText(const SettingKey& key, int tab) {
   return ini_.GetString(settingKeyName(key, tab), QString::fromLatin1(key.defaultText));
 }
 
+bool SettingsFile::holds(const SettingKey& key, int tab) {
+  // A value read from a line of the file never holds a line break.
+  const QString absent = QStringLiteral("\n");
+  return ini_.GetString(settingKeyName(key, tab), absent) != absent;
+}
+
 bool SettingsFile::readBool(const SettingKey& key, int tab) { return readNumber(key, tab) != 0.0; }
 
 // The value rounded half to even; outside [low, high] the key's default.

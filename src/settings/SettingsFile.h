@@ -25,6 +25,8 @@ class SettingsFile {
   static QString path();
 
   QString readText(const SettingKey& key, int tab = kNoTab);
+  // Whether the file holds the key at all (with any value, an empty one too).
+  bool holds(const SettingKey& key, int tab = kNoTab);
   bool readBool(const SettingKey& key, int tab = kNoTab);
   // Rounded half to even. A number beyond the signed 32-bit range gives the key's default.
   std::int32_t readWhole(const SettingKey& key, int tab = kNoTab);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -54,7 +55,14 @@ class frmCreateLangTest : public ::testing::Test {
     return window;
   }
   QTreeWidgetItem* originalItem(frmCreateLang& w, const char* section, const char* key) {
-    const int number = w.editor().Tree1.findItem(section, key);
+    return viewItem(w.Tree1, w.editor().Tree1, section, key);
+  }
+  QTreeWidgetItem* newItem(frmCreateLang& w, const char* section, const char* key) {
+    return viewItem(w.Tree2, w.editor().Tree2, section, key);
+  }
+  static QTreeWidgetItem* viewItem(QTreeWidget* view, const LanguageTree& tree, const char* section,
+                                   const char* key) {
+    const int number = tree.findItem(section, key);
     QTreeWidgetItem* item = nullptr;
     // Walk the view in its own order: the number is the position in that order.
     int n = 0;
@@ -62,7 +70,7 @@ class frmCreateLangTest : public ::testing::Test {
       if (++n == number) item = i;
       for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
     };
-    for (int r = 0; r < w.Tree1->topLevelItemCount(); ++r) walk(w.Tree1->topLevelItem(r));
+    for (int r = 0; r < view->topLevelItemCount(); ++r) walk(view->topLevelItem(r));
     return item;
   }
 
@@ -75,7 +83,7 @@ void expectReadable(frmCreateLang& w) {
   const QList<QWidget*> controls = {w.Combo1, w.Tree1, w.Label1, w.Text1, w.Command3, w.Label2,
                                     w.Text2, w.Command2, w.chkAutoCreate, w.lblVersion, w.Label3,
                                     w.lblVersionEdit, w.lblCreator, w.txtCreator, w.Command1,
-                                    w.Combo2, w.Tree2};
+                                    w.Combo2, w.Tree2, w.lblStatus};
   for (QWidget* c : controls) {
     SCOPED_TRACE(c->objectName().toStdString());
     EXPECT_TRUE(w.rect().contains(c->geometry()));
@@ -118,6 +126,10 @@ TEST_F(frmCreateLangTest, ScreenshotWithTwoFilesOpen) {
     EXPECT_EQ(w->Text1->x(), 279);
     EXPECT_EQ(w->Tree2->x(), 550);
     expectReadable(*w);
+    // The status line runs along the bottom edge, under the trees.
+    EXPECT_EQ(w->lblStatus->geometry(), QRect(0, w->height() - w->lblStatus->height(), w->width(),
+                                              w->lblStatus->height()));
+    EXPECT_LT(w->Tree1->geometry().bottom(), w->lblStatus->y());
     const QString name = longTexts ? "language-editor-long-texts.png" : "language-editor.png";
     ASSERT_TRUE(w->grab().save(QDir(test::testOutputDir()).filePath(name)));
     EXPECT_TRUE(ui.messages.empty());
@@ -178,6 +190,66 @@ TEST_F(frmCreateLangTest, ArrowKeysChooseEachNodeAndStarExpandsAll) {
   // Created without a question, since auto create is checked.
   EXPECT_EQ(w->Text2->toPlainText(), "Open avi...");
   EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(w->focusWidget(), w->Tree1) << "the keys walk on in the tree";
+}
+
+// An entry chosen with the mouse, in either tree, sends the keys to its new text, so that
+// typing translates it; a section chosen, or an entry the new file lacks, leaves them in the
+// tree.
+TEST_F(frmCreateLangTest, ChoosingAnEntryWithTheMouseSendsTheKeysToItsNewText) {
+  auto w = openBoth();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  w->Tree1->expandAll();
+  w->Tree2->expandAll();
+  const auto press = [](QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->setFocus();
+    tree->scrollToItem(item);
+    QCoreApplication::processEvents();
+    // On the item's text, which starts at its left edge (the row runs on beyond the view).
+    const QRect row = tree->visualItemRect(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 8, row.center().y()));
+    EXPECT_EQ(tree->currentItem(), item);
+  };
+  QTreeWidgetItem* mnuFile = originalItem(*w, "Form1_Design", "mnuFile");
+  press(w->Tree1, mnuFile->parent());
+  EXPECT_TRUE(w->Tree1->hasFocus()) << "a section";
+  press(w->Tree1, mnuFile);
+  EXPECT_TRUE(w->Text2->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), "Dateien");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(w->editor().m_NewDoc.text(u"Form1_Design", u"mnuFile"), QString("Dateien"));
+  press(w->Tree2, newItem(*w, "Form1_Design", "mnuOpenSrt"));
+  EXPECT_TRUE(w->Text2->hasFocus()) << "the new file's tree";
+  ui.messages.clear();
+  ui.answers = {MsgResult::No};
+  press(w->Tree1, originalItem(*w, "Form1_Design", "mnuCloseSrt"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.endsWith("not found. Create it?"));
+  EXPECT_TRUE(w->Tree1->hasFocus()) << "an entry the new file lacks";
+}
+
+// Saving says so in the status line, with the file's name, until the next change.
+TEST_F(frmCreateLangTest, SavingSaysSoInTheStatusLine) {
+  auto w = openBoth();
+  EXPECT_TRUE(w->lblStatus->text().isEmpty());
+  w->Tree1->setCurrentItem(originalItem(*w, "Form1_Design", "mnuFile"));
+  w->Text2->setPlainText("Dateien");
+  w->Command2->click();
+  w->Command1->click();
+  EXPECT_EQ(w->lblStatus->text(), "Language file German.Kestrava.exe.xml saved");
+  EXPECT_TRUE(w->lblStatus->isVisible());
+  EXPECT_GE(w->lblStatus->width(), w->lblStatus->sizeHint().width());
+  ASSERT_TRUE(w->grab().save(QDir(test::testOutputDir()).filePath("language-editor-saved.png")));
+  w->Text2->setPlainText("Datei");
+  w->Command2->click();
+  EXPECT_TRUE(w->editor().m_Dirty);
+  EXPECT_TRUE(w->lblStatus->text().isEmpty());
+  // Saved through the question on closing, it says so as well.
+  ui.answers = {MsgResult::Yes};
+  w->close();
+  EXPECT_EQ(w->editor().lblStatus, "Language file German.Kestrava.exe.xml saved");
+  EXPECT_TRUE(ui.messages.size() == 1u);
 }
 
 TEST_F(frmCreateLangTest, EnterInTheNewTextUpdatesAndWalksOnWithoutALineBreak) {

@@ -2,14 +2,23 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "TestSupport.h"
 #include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
+#include "lang/widgets/frmCreateLang.h"
+#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/frmAbout.h"
+#include "mainwindow/widgets/frmAskForTool.h"
 #include "mainwindow/widgets/frmWelcome.h"
+#include "platform/UiService.h"
 
 namespace kestrava {
 namespace {
@@ -124,6 +133,60 @@ TEST_F(HelpDialogs, AboutBoxShowsEveryTextWhole) {
     EXPECT_GE(about.height(), 213);
     expectTextsWhole(&about);
   }
+}
+
+// Esc closes every dialog as its Cancel (or close box) does, and Enter presses its default
+// button, wherever the focus is when the dialog opens. Enter did nothing in the welcome dialog
+// and the tool-path dialogs.
+TEST(DialogKeys, EscCancelsAndEnterPressesTheDefaultButton) {
+  test::TempProgramFolder folder;
+  ScriptedUi ui;
+  const QString tool = folder.write("tools/DivXMux.exe", "a tool");
+  using Make = std::function<std::unique_ptr<QDialog>()>;
+  const Make about = [] { return std::make_unique<frmAbout>(); };
+  const Make welcome = [] { return std::make_unique<frmWelcome>(); };
+  const Make divxmux = [] { return std::make_unique<frmAskForDivXMux>(); };
+  const Make bmptoxsub = [] { return std::make_unique<frmAskForbmptoxsub>(); };
+  const Make editor = [] { return std::make_unique<frmCreateLang>(QStringLiteral("3.5.0")); };
+  // A path typed into the tool-path dialog, where the focus stays.
+  const auto typePath = [&tool](QDialog& dialog) {
+    QLineEdit* path = static_cast<frmAskForTool&>(dialog).Text1;
+    path->setFocus();
+    path->setText(tool);
+  };
+  const struct {
+    const char* name;
+    Make make;
+    Qt::Key key;
+    std::function<void(QDialog&)> before;
+    int result;
+    bool confirmed;  // DialogOK afterwards
+  } cases[] = {
+      {"about, Esc", about, Qt::Key_Escape, {}, QDialog::Rejected, false},
+      {"about, Enter", about, Qt::Key_Return, {}, QDialog::Accepted, false},
+      {"welcome, Esc", welcome, Qt::Key_Escape, {}, QDialog::Rejected, false},
+      {"welcome, Enter", welcome, Qt::Key_Return, {}, QDialog::Accepted, false},
+      {"DivXMux.exe path, Esc", divxmux, Qt::Key_Escape, typePath, QDialog::Rejected, false},
+      {"DivXMux.exe path, Enter", divxmux, Qt::Key_Return, typePath, QDialog::Accepted, true},
+      {"bmptoxsub.exe path, Esc", bmptoxsub, Qt::Key_Escape, {}, QDialog::Rejected, false},
+      {"bmptoxsub.exe path, Enter", bmptoxsub, Qt::Key_Enter, typePath, QDialog::Accepted, true},
+      {"language editor, Esc", editor, Qt::Key_Escape, {}, QDialog::Rejected, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogOK = false;
+    std::unique_ptr<QDialog> dialog = c.make();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    if (c.before) c.before(*dialog);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : dialog.get(), c.key);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), c.result);
+    EXPECT_EQ(DialogOK, c.confirmed);
+  }
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

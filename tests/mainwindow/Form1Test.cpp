@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QFile>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -154,7 +158,9 @@ TEST_F(Form1Test, WelcomeDialogAtTheFirstStartOnly) {
   EXPECT_EQ(shownDialogs.size(), 1u);
 }
 
-TEST_F(Form1Test, CreateLanguageOpensTheEditorModalToTheMainWindow) {
+// The dialogs of the Help menu are modal to the main window: centred on it and in front of it,
+// where the keys reach them.
+TEST_F(Form1Test, HelpMenuDialogsOpenModalToTheMainWindow) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();
   QWidget* owner = nullptr;
@@ -165,10 +171,22 @@ TEST_F(Form1Test, CreateLanguageOpensTheEditorModalToTheMainWindow) {
     caption = dialog.windowTitle();
     return static_cast<int>(QDialog::Rejected);
   });
-  f.mnuCreateLang->trigger();
-  ASSERT_EQ(shownDialogs, std::vector<QString>{"frmCreateLang"});
-  EXPECT_EQ(owner, &f);
-  EXPECT_EQ(caption, "Create new language for program Kestrava ver. " + programVersion());
+  const struct {
+    QAction* command;
+    const char* dialog;
+    QString caption;
+  } cases[] = {{f.mnuCreateLang, "frmCreateLang", "Create new language for program Kestrava ver. " + programVersion()},
+               {f.mnuAbout, "frmAbout", "About Kestrava"},
+               {f.mnuWelcome, "frmWelcome", "Welcome to the program"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    shownDialogs.clear();
+    owner = nullptr;
+    c.command->trigger();
+    ASSERT_EQ(shownDialogs, std::vector<QString>{c.dialog});
+    EXPECT_EQ(owner, &f);
+    EXPECT_EQ(caption, c.caption);
+  }
 }
 
 TEST_F(Form1Test, AutoStartWithoutSubtitlesSaysSoAndEnds) {
@@ -604,7 +622,10 @@ TEST_F(Form1Test, MenusAndToolbarsAsDesigned) {
   EXPECT_FALSE(f.mnuOutlineWidthValue[1]->isChecked());
 }
 
-TEST_F(Form1Test, StreamPanelHangsUnderAviInfoWhileTheButtonIsDown) {
+// The panel lies in a raised frame below the toolbars, from the window's left edge under the
+// "AviInfo" button: it covered half of the style toolbar's first captions, which showed cut
+// beside it, and had no frame to tell it from them.
+TEST_F(Form1Test, StreamPanelShowsInItsFrameWhileAviInfoIsDown) {
   putSetting("ShowWelcome", "0");
   Form1& f = start();
   f.activateWindow();
@@ -618,15 +639,30 @@ TEST_F(Form1Test, StreamPanelHangsUnderAviInfoWhileTheButtonIsDown) {
   EXPECT_EQ(panel.Combo1()->itemText(3), "Unknown");
   QAction* aviInfo = f.toolbarButton(f.Toolbar2, "AviInfo");
   const QWidget* button = f.Toolbar2->widgetForAction(aviInfo);
-  EXPECT_EQ(panel.pos(), QPoint(button->mapTo(&f, QPoint(0, 0)).x(), f.Toolbar2->geometry().bottom() + 1));
+  const auto* frame = f.findChild<PanelFrame*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isHidden());
 
   aviInfo->trigger();
   EXPECT_TRUE(aviInfo->isChecked());
   EXPECT_TRUE(panel.isVisible());
   EXPECT_EQ(f.children().last(), &panel) << "in front of the lists";
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_GT(frame->frameWidth(), 0);
+  EXPECT_EQ(frame->geometry(), panel.geometry().adjusted(-frame->frameWidth(), -frame->frameWidth(),
+                                                         frame->frameWidth(), frame->frameWidth()));
+  EXPECT_EQ(frame->pos(), QPoint(0, f.centralWidget()->y()));
+  EXPECT_LE(frame->x(), button->mapTo(&f, QPoint(0, 0)).x());
+  for (QToolBar* bar : {f.Toolbar2, f.Toolbar1, f.positionBar}) {
+    EXPECT_FALSE(frame->geometry().intersects(bar->geometry())) << bar->objectName().toStdString();
+  }
+  // Just under the panel, in front of everything else.
+  const QObjectList stacked = f.children();
+  EXPECT_EQ(stacked.indexOf(frame), stacked.size() - 2);
   EXPECT_TRUE(panel.Picture1()->hasFocus());
   aviInfo->trigger();
   EXPECT_TRUE(panel.isHidden());
+  EXPECT_TRUE(frame->isHidden());
 
   // Clicking the list takes the focus from the panel: it hides and the button pops up.
   aviInfo->trigger();
@@ -697,27 +733,139 @@ TEST(frmAbout, FixedTextsWithTheProgramVersion) {
   EXPECT_EQ(about.Label1->text(), "Kestrava needs");
 }
 
-TEST_F(Form1Test, ScreenshotOfTheStartedWindow) {
-  folder.write("English.Kestrava.exe.xml", languageFile("Kestrava", KESTRAVA_VERSION, "File", "Subtitles"));
-  putSetting("ShowWelcome", "0");
-  putSetting("MainWidth", "11700");
-  putSetting("MainHeight", "8700");
-  Form1& f = start();
-  ASSERT_TRUE(loaded);
-  f.activateWindow();
-  QTest::qWait(50);
-  // At this size every toolbar shows all its controls: none is left behind an overflow arrow.
-  for (QToolBar* bar : {f.Toolbar2, f.Toolbar1, f.positionBar}) {
-    const auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible()) << bar->objectName().toStdString();
+// A German main window: every caption longer than the English one.
+QByteArray germanMainWindow() {
+  return QString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kestrava>\n"
+             "  <Private Creator=\"Bernd Baumann\" ProgramVersion=\"%1\"/>\n"
+             "  <Form1_Design mnuFile=\"Datei\" mnuSubtitles=\"Untertitel\" mnuHelp=\"Hilfe\" "
+             "LabelEx1=\"Sprache:\" LabelEx6=\"Untertitelart:\" LabelEx2=\"Senkrechte Position\" "
+             "LabelEx3=\"Ausrichtung innerhalb der Zeile\" LabelEx7=\"Waagrechte Position\" "
+             "LabelEx5=\"Versatz:\" LabelEx4=\"Schattenfarbe:\" Text2=\"Vordergrundfarbe:\" "
+             "Text4=\"Umrissfarbe:\" Text5=\"Umrissbreite:\" Text6=\"Schrift:\" optLeft=\"Links\" "
+             "optCenter=\"Mittig\" optRight=\"Rechts\" chkRightToLeft=\"Von rechts nach links\" "
+             "lblSubOut=\" Untertitel außerhalb des sicheren Bildbereichs\" "
+             "lblSubSelected=\" Untertitel ausgewählt\"/>\n</Kestrava>\n")
+      .arg(KESTRAVA_VERSION)
+      .toUtf8();
+}
+
+// Every engraved caption of the toolbars is as wide as its text and lies whole on its gap.
+void expectCaptionsWhole(Form1& f) {
+  for (LabelEx* label : f.findChildren<LabelEx*>()) {
+    if (!label->isVisibleTo(&f)) continue;
+    SCOPED_TRACE(label->objectName().toStdString() + ": " + label->Caption().toStdString());
+    const QFontMetrics fm(label->Label1()->font());
+    EXPECT_GE(label->width(), fm.horizontalAdvance(label->Caption()) + 2);
+    EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
   }
-  const QString path = QDir(test::testOutputDir()).filePath("main-window.png");
-  ASSERT_TRUE(f.grab().save(path));
-  SCOPED_TRACE(path.toStdString());
-  // And with the stream panel open under its button.
-  f.toolbarButton(f.Toolbar2, "AviInfo")->trigger();
-  QTest::qWait(20);
-  ASSERT_TRUE(f.grab().save(QDir(test::testOutputDir()).filePath("main-window-streams.png")));
+}
+
+// Every control of the toolbars shows: no toolbar keeps one behind its overflow arrow. The
+// engraved captions show whole, and so do the status panes, those that show counts with a
+// film's count of lines.
+void expectEveryControlShown(Form1& f) {
+  for (QToolBar* bar : {f.Toolbar2, f.Toolbar1, f.positionBar}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    const auto* overflow = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+    for (QAction* action : bar->actions()) {
+      if (!action->isVisible()) continue;
+      const QWidget* shown = bar->widgetForAction(action);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(shown->isVisible()) << action->property("key").toString().toStdString();
+      EXPECT_TRUE(bar->rect().contains(shown->geometry()));
+    }
+  }
+  expectCaptionsWhole(f);
+  f.lblStatus2->setText("1500" + f.lblSubOut->text());
+  f.lblStatus3->setText("1500" + f.lblSubSelected->text());
+  for (QLabel* pane : {f.lblStatus2, f.lblStatus3, f.lblStatus4}) {
+    SCOPED_TRACE(pane->text().toStdString());
+    EXPECT_GE(pane->width(), pane->sizeHint().width());
+  }
+  // The status line is the client area's last row: nothing of the window lies under it.
+  EXPECT_EQ(f.lblStatus->geometry().bottom() + 1, f.centralWidget()->height());
+}
+
+// The first start, with no window size stored, opens the window as large as it must be to show
+// every control: at the design's 9000 by 9000 twips the type list, the video system, "Right to
+// left", the shadow's controls and the horizontal slider lay behind the toolbars' overflow
+// arrows, and the credits pane read "Language by Kestrava...".
+TEST_F(Form1Test, FirstStartShowsEveryControl) {
+  folder.write("English.Kestrava.exe.xml", languageFile("Kestrava", KESTRAVA_VERSION, "File", "Subtitles"));
+  folder.write("German.Kestrava.exe.xml", germanMainWindow());
+  const struct {
+    const char* language;
+    const char* screenshot;
+  } cases[] = {{"English", "main-window-first-start.png"}, {"German", "main-window-first-start-german.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    QFile::remove(folder.file("Kestrava.ini"));
+    putSetting("ShowWelcome", "0");
+    putSetting("Lang", c.language);
+    Form1& f = start();
+    ASSERT_TRUE(loaded);
+    f.activateWindow();
+    QTest::qWait(50);
+    EXPECT_GE(f.width(), 600);
+    EXPECT_GE(f.height(), 600);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(f.width(), screen.width());
+    EXPECT_LE(f.height(), screen.height());
+    expectEveryControlShown(f);
+    const QString path = QDir(test::testOutputDir()).filePath(c.screenshot);
+    ASSERT_TRUE(f.grab().save(path));
+    SCOPED_TRACE(path.toStdString());
+    if (QByteArray(c.language) == "English") {
+      // And with the stream panel open, listing a film's streams.
+      f.Info1->AddLine({"Video", "FMP4 720x576 25 fps\r\nVideo"}, 0, 2);
+      f.Info1->AddLine({"Audio", "MP3 48000 Hz 2 ch\r\nAudio 1"}, 0, 2);
+      f.toolbarButton(f.Toolbar2, "AviInfo")->trigger();
+      QTest::qWait(20);
+      ASSERT_TRUE(f.grab().save(QDir(test::testOutputDir()).filePath("main-window-streams.png")));
+    }
+    closeForm();
+    // The size it opened with is stored, and the next start keeps it.
+    EXPECT_NE(setting("MainWidth"), "<missing>");
+  }
+}
+
+// The font description showed "DejaVu Serif (28), B" cut: its placeholder widens for it, from
+// the settings at start-up as from the font dialog.
+TEST_F(Form1Test, FontDescriptionShowsWhole) {
+  putSetting("ShowWelcome", "0");
+  putSetting("FontName0", "DejaVu Serif");
+  putSetting("FontSize0", "28");
+  putSetting("FontBold0", "-1");
+  Form1& f = start();
+  EXPECT_EQ(f.Text3->Caption(), "DejaVu Serif (28), B");
+  // The first start makes room for the wider toolbar too.
+  expectEveryControlShown(f);
+  FontDialogResult chosen;
+  chosen.accepted = true;
+  chosen.family = "Liberation Sans Narrow";
+  chosen.pointSize = 36;
+  chosen.bold = true;
+  chosen.italic = true;
+  dialogs.fontAnswers.push_back(chosen);
+  f.mnuFont->trigger();
+  EXPECT_EQ(f.Text3->Caption(), "Liberation Sans Narrow (36), B, I");
+  expectCaptionsWhole(f);
+}
+
+// The keys start in the line list, not in the stream language list, where a stray arrow key
+// changed the language the film is muxed with.
+TEST_F(Form1Test, KeysStartInTheLineList) {
+  putSetting("ShowWelcome", "0");
+  Form1& f = start();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_EQ(QApplication::focusWidget(), f.ListView1[0]);
+  const QString language = f.Combo2->currentText();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(f.Combo2->currentText(), language);
+  EXPECT_EQ(Subtitles.Language(0), language);
 }
 
 }  // namespace

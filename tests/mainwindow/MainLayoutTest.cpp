@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
 
 #include "mainwindow/MainLayout.h"
@@ -132,6 +134,55 @@ TEST(MainLayout, SavedSplitterIsPulledBackIntoViewAtLoad) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(splitterIntoView(c.top, g, env), c.expected);
   }
+}
+
+// The first start's height: at the smallest client height the list and the preview keep just
+// their room, whatever the render strip's height; one pixel less and they would not.
+TEST(MainLayout, SmallestClientHeightLeavesBothPanesTheirRoom) {
+  for (const double strip : {1140.0, 3000.0}) {
+    SCOPED_TRACE(strip);
+    MainGeometry g = designGeometry();
+    g.picture1.height = strip;
+    const LayoutEnvironment probe = environment(10000, 8000);
+    const double H = smallestClientHeight(g, probe);
+    const LayoutEnvironment env = environment(10000, H);
+    layoutMainWindow(g, env);
+    const double highest = 120 - 1 + 300 + 60 + kMinPaneTwips;
+    EXPECT_NEAR(bottomLine(g, env) - 60 - 5 - kMinPaneTwips, highest, 1);
+    EXPECT_DOUBLE_EQ(splitterIntoView(highest, g, env), highest);
+  }
+}
+
+// The first start's width: the smallest at which every status pane holds what it must show.
+TEST(MainLayout, SmallestStatusLineWidthFitsEveryPane) {
+  const struct {
+    const char* name;
+    std::array<double, 4> needs;
+  } cases[] = {{"nothing", {0, 0, 0, 0}},
+               {"the selected count", {0, 0, 2000, 0}},
+               {"the credits", {0, 1000, 1000, 2400}},
+               {"every pane", {4000, 3500, 2000, 2400}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double W = smallestStatusLineWidth(c.needs);
+    EXPECT_DOUBLE_EQ(std::fmod(W, kTwipsPerPixel), 0) << "a whole number of pixels";
+    const auto fits = [&](double width) {
+      const std::array<double, 4> panes = statusPaneWidths(width);
+      for (size_t i = 0; i < panes.size(); ++i) {
+        if (panes[i] < c.needs[i]) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(fits(W));
+    if (W > 0) {
+      EXPECT_FALSE(fits(W - kTwipsPerPixel));
+    }
+  }
+  // The widths the layout gives the panes.
+  MainGeometry g = designGeometry();
+  layoutMainWindow(g, environment(10000, 8000));
+  const std::array<double, 4> panes = statusPaneWidths(10000);
+  for (size_t i = 0; i < panes.size(); ++i) EXPECT_DOUBLE_EQ(g.status[i].width, panes[i]);
 }
 
 TEST(MainLayout, SavedWindowIsBroughtBackOntoAScreen) {

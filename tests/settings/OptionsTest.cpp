@@ -101,6 +101,7 @@ TEST_F(SettingsTest, FreshFolderReadsTheMainWindowKeysDefaults) {
   EXPECT_DOUBLE_EQ(file.readNumber(keys::MainHeight), 9000);
   EXPECT_TRUE(file.readBool(keys::ShowWelcome));
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(file.readBool(keys::UseRightToLeftLang, i)) << i;
+  EXPECT_FALSE(file.holds(keys::MainWidth));
   EXPECT_FALSE(QFile::exists(iniPath()));
 }
 
@@ -227,6 +228,11 @@ TEST_F(SettingsTest, KeyPresentWithAnEmptyValueIsNotTheDefault) {
   EXPECT_EQ(file.readText(keys::FontName, 0), "");
   EXPECT_EQ(file.readByte(keys::Color1R, 0), 0);
   EXPECT_EQ(file.readByte(keys::Color1G, 0), 255);
+  // Present, however empty, is held; a key the file lacks is not.
+  EXPECT_TRUE(file.holds(keys::MiddlePos));
+  EXPECT_TRUE(file.holds(keys::Language, 0));
+  EXPECT_FALSE(file.holds(keys::Language, 1));
+  EXPECT_FALSE(file.holds(keys::MainWidth));
 }
 
 TEST_F(SettingsTest, BooleansAreTrueWhenTheirNumberIsNotZero) {

@@ -571,6 +571,15 @@ bool Info::eventFilter(QObject* watched, QEvent* event) {
       MoveSelection(key == Qt::Key_Up ? -1 : 1);
       return true;
     }
+    // Enter closes the editor with its choice, Esc closes it leaving the cell as it was. With
+    // its list dropped down the list has the keys, and Esc closes only the list.
+    if (watched == combo_ && editorOpen_ &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+      if (key == Qt::Key_Escape && editorRow_ >= 1 && editorRow_ <= LineCount())
+        SetComboText(cell(editorRow_, 1).caption);
+      hideEditor();
+      return true;
+    }
     return false;
   }
   if (watched == combo_ && type == QEvent::FocusOut) {

@@ -96,6 +96,9 @@ frmCreateLang::frmCreateLang(const QString& programVersion, QWidget* parent)
   lblVersionEdit = plainLabel("lblVersionEdit", editor_.lblVersionEdit, this);
   lblVersionEdit->setAlignment(Qt::AlignRight | Qt::AlignTop);
   for (QLabel* label : {lblVersion, lblVersionEdit}) label->setFont(designFont(8.25, true));
+  lblStatus = plainLabel("lblStatus", editor_.lblStatus, this);
+  lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  lblStatus->setIndent(4);
   for (QComboBox* combo : {Combo1, Combo2}) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
@@ -107,6 +110,9 @@ frmCreateLang::frmCreateLang(const QString& programVersion, QWidget* parent)
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { Tree1_NodeClick(current); });
   connect(Tree2, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { Tree2_NodeClick(current); });
+  // With the mouse an entry is chosen to be translated; with the arrow keys the tree is walked
+  // (the help's way of finding new entries), so only the mouse sends the keys on.
+  for (QTreeWidget* view : {Tree1, Tree2}) connect(view, &QTreeWidget::itemPressed, this, [this] { nodePressed(); });
   connect(Command1, &QPushButton::clicked, this, &frmCreateLang::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmCreateLang::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &frmCreateLang::Command3_Click);
@@ -119,7 +125,7 @@ frmCreateLang::frmCreateLang(const QString& programVersion, QWidget* parent)
   Text2->installEventFilter(this);
 
   geom_ = fitCreateLangToText(neededSizes());
-  resize(pixels(kCreateLangDesignWidth), pixels(createLangFittingHeight(geom_)));
+  resize(pixels(kCreateLangDesignWidth), pixels(createLangFittingHeight(geom_)) + statusHeight());
   setWindowTitle(editor_.caption());
   editor_.Form_Load();
   showEditor();
@@ -149,6 +155,8 @@ CreateLangGeometry frmCreateLang::neededSizes() const {
   return needed;
 }
 
+int frmCreateLang::statusHeight() const { return lblStatus->sizeHint().height(); }
+
 void frmCreateLang::place(QWidget* widget, const TwipBox& box) {
   widget->setGeometry(pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height));
 }
@@ -162,7 +170,10 @@ void frmCreateLang::Form_Resize() {
                       &CreateLangGeometry::lblVersionEdit}) {
     (geom_.*member).width = (fitted.*member).width;
   }
-  layoutCreateLang(geom_, twips(width()), twips(height()));
+  // The three columns take the window above the status line.
+  const int status = statusHeight();
+  layoutCreateLang(geom_, twips(width()), twips(height() - status));
+  lblStatus->setGeometry(0, height() - status, width(), status);
   place(Combo1, geom_.Combo1);
   place(Tree1, geom_.Tree1);
   place(Label1, geom_.Label1);
@@ -260,6 +271,7 @@ void frmCreateLang::showEditor() {
     const QSignalBlocker blocker(chkAutoCreate);
     chkAutoCreate->setChecked(editor_.chkAutoCreate);
   }
+  if (lblStatus->text() != editor_.lblStatus) lblStatus->setText(editor_.lblStatus);
   showVersion(lblVersion, editor_.lblVersion, editor_.lblVersionRed);
   showVersion(lblVersionEdit, editor_.lblVersionEdit, editor_.lblVersionEditRed);
   switch (std::exchange(editor_.focusRequest, LanguageEditor::Focus::None)) {
@@ -297,6 +309,18 @@ void frmCreateLang::Tree1_NodeClick(QTreeWidgetItem* node) {
 void frmCreateLang::Tree2_NodeClick(QTreeWidgetItem* node) {
   editor_.Tree2_NodeClick(numberOf(items2_, node));
   showEditor();
+}
+
+void frmCreateLang::nodePressed() {
+  // An entry of the original with its counterpart in the new file: Text2 holds that text.
+  const LanguageTree& original = editor_.Tree1;
+  const LanguageTree& made = editor_.Tree2;
+  const auto isItem = [](const LanguageTree& tree) {
+    return tree.chosen > 0 && tree.node(tree.chosen).kind == LanguageTreeNode::Kind::Item;
+  };
+  if (isItem(original) && isItem(made) && made.findLike(original.node(original.chosen)) == made.chosen) {
+    Text2->setFocus(Qt::MouseFocusReason);
+  }
 }
 
 void frmCreateLang::Command1_Click() {

@@ -50,6 +50,8 @@ class frmCreateLang : public QDialog {
   QPushButton* Command1 = nullptr;
   QComboBox* Combo2 = nullptr;
   QTreeWidget* Tree2 = nullptr;
+  // The status line along the window's bottom edge, under the three columns.
+  QLabel* lblStatus = nullptr;
 
  public slots:
   void Form_Resize();
@@ -76,6 +78,9 @@ class frmCreateLang : public QDialog {
   void showVersion(QLabel* label, const QString& text, bool red);
   int numberOf(const std::vector<QTreeWidgetItem*>& items, QTreeWidgetItem* node) const;
   CreateLangGeometry neededSizes() const;
+  int statusHeight() const;
+  // A node chosen with the mouse: the keys go on to the new text when there is one to edit.
+  void nodePressed();
   void place(QWidget* widget, const TwipBox& box);
 
   LanguageEditor editor_;

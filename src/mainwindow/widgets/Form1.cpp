@@ -458,12 +458,14 @@ void Form1::buildClientArea() {
   Timer1->setInterval(4000);
   connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 
-  // The stream panel lies over the toolbars' edge and the lists, so it belongs to the window
-  // itself rather than to the client area; it is shown while "AviInfo" is down.
+  // The stream panel lies over the tabs and the lists in a frame of its own, in front of
+  // everything the window holds, so it belongs to the window itself rather than to the client
+  // area; it is shown while "AviInfo" is down.
   Info1 = new Info(this);
   Info1->setObjectName(QStringLiteral("Info1"));
   Info1->resize(kStreamPanelSize);
   Info1->hide();
+  streamPanelFrame_ = new PanelFrame(Info1);
   connect(Info1, &Info::LostFocus, this, &Form1::Info1_LostFocus);
 
   // Design geometry (twips); the layout takes it from here.
@@ -548,10 +550,14 @@ void Form1::fitEngravedCaptions() {
 
 void Form1::placeStyleCaptions() {
   // Each fills its placeholder but "Font:", which keeps its width and starts two twips in.
-  // The font description is no caption: it fills the placeholder as it is.
   for (LabelEx* label : {Text6, Text2, Text4, Text5, LabelEx4}) placeOnCaptionGap(label, label == Text6);
-  Text3->setFixedWidth(Text3->parentWidget()->width());
-  placeOnGap(Text3, 0);
+  placeFontDescription();
+}
+
+void Form1::placeFontDescription() {
+  // A long font name with its size and style ("DejaVu Serif (28), B") widens its placeholder
+  // as a longer caption does.
+  placeOnCaptionGap(Text3, false);
 }
 
 QAction* Form1::toolbarButton(QToolBar* toolbar, const QString& key) const {

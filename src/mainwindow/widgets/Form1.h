@@ -38,6 +38,7 @@ class PreviewPicture;
 class RenderStrip;
 class SplitterBar;
 class Form1Client;
+class PanelFrame;
 struct RoadSnapshot;
 
 // The main window: the program's only entry. Creating it loads the first language document;
@@ -335,6 +336,11 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void fitEngravedCaptions();
   // The captions of the style toolbar over their placeholders, which widen for a longer text.
   void placeStyleCaptions();
+  // The font description over its placeholder, which widens for a longer description.
+  void placeFontDescription();
+  // The size of a first start: the design size, or larger where the toolbars or the status
+  // line need more to show everything they hold.
+  QSize firstStartSize();
   void applyGeometryAtLoad();
   void autoStart(const QString& aviPath);
   QTreeWidget* visibleList() const;
@@ -376,6 +382,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void forgetLoadedFilm();
 
   Form1Client* client_ = nullptr;
+  PanelFrame* streamPanelFrame_ = nullptr;  // the stream panel's border
   MainGeometry geom_;
   double diaxStartY_ = 0;  // DiaxStartY
   bool unloaded_ = false;

@@ -109,4 +109,50 @@ void FlatToolBar::paintEvent(QPaintEvent*) {
   p.drawLine(0, y + 1, width(), y + 1);
 }
 
+PanelFrame::PanelFrame(QWidget* panel) : QFrame(panel->parentWidget()), panel_(panel) {
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(2);
+  setFocusPolicy(Qt::NoFocus);
+  panel->installEventFilter(this);
+  follow();
+}
+
+void PanelFrame::follow() {
+  const int border = frameWidth();
+  setGeometry(panel_->geometry().adjusted(-border, -border, border, border));
+  setVisible(panel_->isVisible());
+  stackUnder(panel_);
+}
+
+void PanelFrame::paintEvent(QPaintEvent*) {
+  // A line in the window text colour, as the panel's own border is meant to be drawn, with the
+  // lit and shaded edges of a raised panel inside it.
+  QPainter p(this);
+  const QPalette& pal = palette();
+  const QRect outer = rect().adjusted(0, 0, -1, -1);
+  p.setPen(pal.color(QPalette::WindowText));
+  p.drawRect(outer);
+  const QRect inner = outer.adjusted(1, 1, -1, -1);
+  p.setPen(pal.color(QPalette::Light));
+  p.drawLine(inner.topLeft(), inner.topRight());
+  p.drawLine(inner.topLeft(), inner.bottomLeft());
+  p.setPen(pal.color(QPalette::Mid));
+  p.drawLine(inner.bottomLeft(), inner.bottomRight());
+  p.drawLine(inner.topRight(), inner.bottomRight());
+}
+
+bool PanelFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::ZOrderChange: follow(); break;
+      default: break;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
 }  // namespace kestrava

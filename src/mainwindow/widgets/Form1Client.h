@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QImage>
 #include <QToolBar>
 #include <QWidget>
@@ -73,6 +74,23 @@ class FlatToolBar : public QToolBar {
 
  private:
   bool groove_;
+};
+
+// The border of a panel that lies over other controls, as the stream panel lies over the tabs
+// and the lists: a dark line around a raised edge just outside the panel, shown, hidden, moved
+// and stacked with it, so the panel reads as one piece laid over what is under it.
+class PanelFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit PanelFrame(QWidget* panel);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void follow();
+  QWidget* panel_;
 };
 
 }  // namespace kestrava

@@ -127,10 +127,11 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   geom_.listView2.top = geom_.listView1.top;
   ListView1[Subtitles.CurIdx]->move(twipsToPixels(geom_.listView1.left), twipsToPixels(geom_.listView1.top));
   ListView2[Subtitles.CurIdx]->move(ListView1[Subtitles.CurIdx]->pos());
-  // The stream panel hangs from the main toolbar, under its "AviInfo" button.
-  Toolbar2->layout()->activate();
-  QWidget* aviInfo = Toolbar2->widgetForAction(toolbarButton(Toolbar2, "AviInfo"));
-  Info1->move(aviInfo ? aviInfo->mapTo(this, QPoint(0, 0)).x() : 0, Toolbar2->geometry().bottom() + 1);
+  // The stream panel hangs below the toolbars, in its frame from the window's left edge, under
+  // the "AviInfo" button near that edge: it lies over the tabs and the lists, and no control of
+  // a toolbar shows cut beside it.
+  const int border = streamPanelFrame_->frameWidth();
+  Info1->move(border, client_->geometry().top() + border);
   Info1->raise();
   // A saved splitter position that leaves the list or the preview no room comes back into view.
   setSplitterTop(splitterIntoView(geom_.splitter.top, geom_, env));
@@ -145,6 +146,9 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   }
 
   show();
+  // The keys start in the line list: the first control in the window's order is the stream
+  // language list, where a stray arrow key would change the language the film is muxed with.
+  ListView1[Subtitles.CurIdx]->setFocus(Qt::OtherFocusReason);
   EnableSaveEdit(false, false);
   const QString text = Text1->text();
   if (!text.trimmed().isEmpty()) {
@@ -164,13 +168,42 @@ bool Form1::Form_Load(const QStringList& arguments, const QString& currentDir) {
   return true;
 }
 
+QSize Form1::firstStartSize() {
+  // The toolbars' rows and the menu bar above the client area keep their heights at any width.
+  layout()->activate();
+  const int chrome = height() - client_->height();
+  // A hidden window hears nothing of its next size: the layout must run again once it has it.
+  layout()->invalidate();
+  int width = twipsToPixels(readSettingNumber(QString::fromLatin1(keys::MainWidth.defaultText)));
+  // A toolbar narrower than what it holds hides the rest behind its overflow arrow.
+  for (QToolBar* bar : {Toolbar2, Toolbar1, positionBar}) width = std::max(width, bar->sizeHint().width());
+  // The panes that show counts are measured with a count of four digits, as a film's lines
+  // have; the credits pane with what it shows.
+  const auto need = [](const QLabel* pane, const QString& text) {
+    return (pane->fontMetrics().horizontalAdvance(text) + pane->indent() + 2 * pane->frameWidth() +
+            2 * pane->margin() + 2) * kTwipsPerPixel;
+  };
+  const QString count = QStringLiteral("9999");
+  const std::array<double, 4> needs{0, need(lblStatus2, count + lblSubOut->text()),
+                                    need(lblStatus3, count + lblSubSelected->text()),
+                                    need(lblStatus4, lblStatus4->text())};
+  width = std::max(width, twipsToPixels(smallestStatusLineWidth(needs)));
+  const int height = std::max(twipsToPixels(readSettingNumber(QString::fromLatin1(keys::MainHeight.defaultText))),
+                              chrome + twipsToPixels(smallestClientHeight(geom_, layoutEnvironment())));
+  return QSize(width, height);
+}
+
 void Form1::applyGeometryAtLoad() {
   SettingsFile file;
   const QSize minimum = minimumSizeHint().boundedTo(QSize(480, 360));
-  const QSize size = usableWindowSize(
-      file.readNumber(keys::MainWidth), file.readNumber(keys::MainHeight),
-      readSettingNumber(QString::fromLatin1(keys::MainWidth.defaultText)),
-      readSettingNumber(QString::fromLatin1(keys::MainHeight.defaultText)), minimum);
+  // Without a stored size (the first start) the window opens as large as it must be to show
+  // every control whole; a stored size is the user's and is kept.
+  const QSize first = firstStartSize();
+  const bool stored = file.holds(keys::MainWidth) || file.holds(keys::MainHeight);
+  const QSize size = stored ? usableWindowSize(file.readNumber(keys::MainWidth), file.readNumber(keys::MainHeight),
+                                               first.width() * kTwipsPerPixel, first.height() * kTwipsPerPixel,
+                                               minimum)
+                            : first;
   const QPoint place(twipsToPixels(file.readNumber(keys::MainX)), twipsToPixels(file.readNumber(keys::MainY)));
   const QRect saved(place, size);
   QList<QRect> screens;
@@ -279,13 +312,14 @@ void Form1::mnuLangDef_Click(int Index) {
   lblStatus3->setText(selectedCountText(ListView1[Subtitles.CurIdx]));
 }
 
+// Both are centred on the main window and stay in front of it, so the keys always reach them.
 void Form1::mnuAbout_Click() {
-  frmAbout about;
+  frmAbout about(this);
   runModal(about);
 }
 
 void Form1::mnuWelcome_Click() {
-  frmWelcome welcome;
+  frmWelcome welcome(this);
   runModal(welcome);
 }
 

@@ -286,6 +286,7 @@ void Form1::showTabColors(int tab) {
 void Form1::showFontDescription(const FontDescription& font) {
   const QString description = fontDescription(font.Name, font.Size, font.Bold, font.Italic);
   Text3->setCaption(description);
+  placeFontDescription();
   // The font's name comes from the settings file or the font dialog: shown as it is written,
   // never as markup.
   const QString tooltip = toolTipFromPlain(description);

@@ -69,12 +69,12 @@ frmAskForTool::frmAskForTool(const Design& design, QWidget* parent) : QDialog(pa
   OKButton->setObjectName(QStringLiteral("OKButton"));
   CancelButton = new QPushButton("Cancel", this);
   CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  // Neither button is the window's default or cancel button.
+  // Enter presses OK, wherever the focus is; Esc closes the dialog as Cancel does.
   for (QPushButton* b : {OKButton, CancelButton}) {
     b->setAutoDefault(false);
-    b->setDefault(false);
     b->setMinimumWidth(80);
   }
+  OKButton->setDefault(true);
   auto link = [this](const char* name, const char* url) {
     QLabel* label = plainLabel(name, QLatin1String(url), this);
     QPalette pal = label->palette();

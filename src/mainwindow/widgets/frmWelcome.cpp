@@ -62,7 +62,8 @@ frmWelcome::frmWelcome(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setAutoDefault(false);
+  // The default button: Enter closes the dialog as Esc does.
+  OKButton->setDefault(true);
   OKButton->setMinimumWidth(90);
   buttons->addStretch(1);
   buttons->addWidget(OKButton);

@@ -6,10 +6,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <algorithm>
 
 namespace kestrava {
@@ -71,11 +73,26 @@ QString stripTrailingSeparator(QString path) {
 
 }  // namespace
 
+int windowTitleWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  // A quarter more for a larger title face; room for the icon and three buttons.
+  constexpr int kTitleBarControls = 160;
+  return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + kTitleBarControls;
+}
+
 MsgResult WidgetUi::messageBox(const MessageRequest& request) {
   const QString title = request.title.isEmpty() ? QString::fromUtf8(kAppTitle) : request.title;
   QMessageBox box(toQtIcon(request.icon), title, request.text, toQtButtons(request.buttons),
                   ownerOrActive(request.owner));
   box.setTextFormat(Qt::PlainText);
+  // A short message makes a box narrower than its title; the box sizes itself to its layout's
+  // smallest width when it is shown, so a row of that width under its contents keeps it wide
+  // enough.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(windowTitleWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   return fromQtButton(box.exec(), request.buttons);
 }
 

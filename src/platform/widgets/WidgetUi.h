@@ -18,4 +18,9 @@ class WidgetUi : public UiService {
   void beep() override;
 };
 
+// The width a window needs for the window manager to show `title` whole in its title bar,
+// beside the bar's icon and buttons. Window managers draw the title in a bold face of their
+// own, often larger than the program's, and shorten it ("Ke...ava") when it does not fit.
+int windowTitleWidth(const QString& title);
+
 }  // namespace kestrava

@@ -497,6 +497,37 @@ TEST(Info, EditorCommitsIntoTheRowItWasOpenedOn) {
   EXPECT_EQ(panel.info.Caption(2, 1), "Audio");
 }
 
+// Enter closes the editor with the choice made, Esc closes it as a cancel; with the list
+// dropped down, Esc closes only the list. The grid keeps the focus either way.
+TEST(Info, EnterTakesTheEditorsChoiceAndEscLeavesTheCellAsItWas) {
+  StreamPanel panel;
+  ASSERT_TRUE(panel.active);
+  const struct {
+    Qt::Key key;
+    const char* caption;
+  } cases[] = {{Qt::Key_Escape, "Audio"}, {Qt::Key_Return, "Unknown"}, {Qt::Key_Enter, "Unknown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    panel.info.setCaption(2, 1, "Audio");
+    panel.click(1, 2);
+    panel.choose("Unknown");
+    ASSERT_TRUE(panel.editor()->hasFocus());
+    panel.key(c.key);
+    EXPECT_TRUE(panel.editor()->isHidden());
+    EXPECT_EQ(panel.info.Caption(2, 1), c.caption);
+    EXPECT_TRUE(panel.canvas()->hasFocus());
+    EXPECT_EQ(panel.info.SelectedRow(), 2);
+  }
+  panel.click(1, 2);
+  panel.editor()->showPopup();
+  ASSERT_TRUE(panel.editor()->view()->isVisible());
+  panel.key(Qt::Key_Escape);
+  EXPECT_FALSE(panel.editor()->view()->isVisible());
+  EXPECT_FALSE(panel.editor()->isHidden()) << "only the list closed";
+  panel.key(Qt::Key_Escape);
+  EXPECT_TRUE(panel.editor()->isHidden());
+}
+
 TEST(Info, TellsItsHostWhenTheFocusLeavesIt) {
   QWidget window;
   auto* other = new QLineEdit(&window);

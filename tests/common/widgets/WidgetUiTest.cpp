@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -100,6 +101,50 @@ TEST(WidgetUi, MessageBoxClosedWithoutAButtonGivesItsCancellingAnswer) {
     WidgetUi ui;
     onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(ui.messageBox({"Overwrite?", "", c.buttons, MsgIcon::Question, nullptr}), c.answer);
+  }
+}
+
+// Enter presses the box's default button and Esc gives its cancelling answer.
+TEST(WidgetUi, MessageBoxAnswersEnterAndEsc) {
+  const struct {
+    const char* name;
+    MsgButtons buttons;
+    Qt::Key key;
+    MsgResult answer;
+  } cases[] = {{"OK, Enter", MsgButtons::Ok, Qt::Key_Return, MsgResult::Ok},
+               {"OK, Esc", MsgButtons::Ok, Qt::Key_Escape, MsgResult::Ok},
+               {"Yes and No, Enter", MsgButtons::YesNo, Qt::Key_Return, MsgResult::Yes},
+               {"Yes and No, Esc", MsgButtons::YesNo, Qt::Key_Escape, MsgResult::No},
+               {"Yes, No and Cancel, Esc", MsgButtons::YesNoCancel, Qt::Key_Escape, MsgResult::Cancel},
+               {"OK and Cancel, Esc", MsgButtons::OkCancel, Qt::Key_Escape, MsgResult::Cancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetUi ui;
+    onNextModal([&](QWidget* w) {
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+      QTest::keyClick(target, c.key);
+    });
+    EXPECT_EQ(ui.messageBox({"Overwrite?", "", c.buttons, MsgIcon::Question, nullptr}), c.answer);
+  }
+}
+
+// A short message made a box so narrow that the window manager cut its title to "Ke...ava".
+TEST(WidgetUi, MessageBoxIsWideEnoughForItsTitle) {
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const QString title : {QString(), QStringLiteral("Kestrava - a title longer than its message")}) {
+    SCOPED_TRACE(title.toStdString());
+    WidgetUi ui;
+    int width = 0;
+    QString shownTitle;
+    onNextModal([&](QWidget* w) {
+      width = w->width();
+      shownTitle = w->windowTitle();
+    });
+    ui.messageBox({"Load a valid avi file", title, MsgButtons::Ok, MsgIcon::None, nullptr});
+    EXPECT_GE(width, windowTitleWidth(shownTitle));
+    // The title in a bold face, with room beside it for the bar's icon and three buttons.
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(shownTitle) + 4 * 24);
   }
 }
 
