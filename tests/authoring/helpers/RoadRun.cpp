@@ -22,7 +22,7 @@ void say(const char* kind, const QString& text) {
 
 class PrintingUi : public RoadUi {
  public:
-  MsgResult message(int number, const QString&, MsgButtons) override {
+  MsgResult message(int number, const QString&, MsgButtons, const QString&) override {
     say("message", QString::number(number));
     return MsgResult::Yes;
   }
