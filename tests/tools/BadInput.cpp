@@ -94,7 +94,16 @@ void runBadCases(const std::vector<BadCase>& cases) {
     for (const QString& part : c.message) {
       EXPECT_TRUE(err.contains(part)) << "\"" << part.toStdString() << "\" in " << err.toStdString();
     }
-    EXPECT_EQ(QFileInfo::exists(folder.file(c.output)), c.exitCode == 0);
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(QFileInfo::exists(folder.file(c.output)));
+      if (c.oldOutput) {
+        EXPECT_NE(readBytes(folder.file(c.output)), "an earlier run's output");
+      }
+    } else if (c.oldOutput) {
+      EXPECT_EQ(readBytes(folder.file(c.output)), "an earlier run's output") << "a failure keeps an older output";
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(folder.file(c.output)));
+    }
     for (qsizetype i = 0; i < c.keep.size(); ++i) {
       EXPECT_EQ(fileState(folder.file(c.keep[i])), kept[std::size_t(i)]) << "an input is kept: " << c.keep[i].toStdString();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Bad-input cases for the tools: each run must end with one line on stderr that names the
-// file (and line), a non-zero exit code, and nothing at the output name (an older output
-// there is removed, so that it cannot pass for the result of this run). Warnings may come
+// file (and line), a non-zero exit code, and no new output at the output name (an older
+// output there is left byte for byte as it was: it may be the user's film of an earlier run). Warnings may come
 // before that line. A case with exit code 0 leaves something out with a warning and writes
 // the rest: the output must then exist. No input is ever changed or removed, and every line
 // on stderr is short and printable.

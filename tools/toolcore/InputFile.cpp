@@ -1,7 +1,6 @@
 #include "toolcore/InputFile.h"
 
 #include <QFile>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -33,10 +32,6 @@ void addInput(const Identity& id) {
 
 std::optional<Identity> gTarget;
 QString gTargetName;
-// Set by any of the threads that read a run's pictures and read by the signal handler: a
-// lock-free atomic serves both.
-std::atomic<int> gTargetIsInput{0};
-static_assert(std::atomic<int>::is_always_lock_free);
 
 std::optional<struct stat> statOf(const QString& path) {
   struct stat st {};
@@ -63,7 +58,6 @@ void admit(const struct stat& st, const QString& what, const QString& about, std
   }
   const Identity id{st.st_dev, st.st_ino};
   if (gTarget && *gTarget == id) {
-    gTargetIsInput.store(1);
     throw ToolError(about, QString("the output %1 would replace this input").arg(gTargetName), kExitCommandLine);
   }
   addInput(id);
@@ -149,7 +143,5 @@ void watchOutputTarget(const QString& target) {
   gTarget.reset();
   if (const auto st = statOf(target)) gTarget = Identity{st->st_dev, st->st_ino};
 }
-
-bool outputTargetIsInput() { return gTargetIsInput.load() != 0; }
 
 }  // namespace kestrava::tools

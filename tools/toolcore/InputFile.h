@@ -49,7 +49,4 @@ bool isInput(const QString& path);
 // found later with the target's identity is refused as "the output would replace it".
 void watchOutputTarget(const QString& target);
 
-// True once an input turned out to be the output's target: the target must then be kept.
-bool outputTargetIsInput();
-
 }  // namespace kestrava::tools

@@ -24,24 +24,18 @@ namespace {
 // What the signal handler removes. Plain buffers: a handler may call unlink() and nothing
 // that allocates.
 char gTemp[4096];
-char gTarget[4096];
 volatile std::sig_atomic_t gArmed = 0;
 
 void onSignal(int sig) {
-  if (gArmed) {
-    ::unlink(gTemp);
-    if (!outputTargetIsInput()) ::unlink(gTarget);
-  }
+  if (gArmed) ::unlink(gTemp);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-void arm(const QString& temp, const QString& target) {
+void arm(const QString& temp) {
   const QByteArray t = QFile::encodeName(temp);
-  const QByteArray g = QFile::encodeName(target);
-  if (t.size() >= qsizetype(sizeof gTemp) || g.size() >= qsizetype(sizeof gTarget)) return;
+  if (t.size() >= qsizetype(sizeof gTemp)) return;
   std::memcpy(gTemp, t.constData(), t.size() + 1);
-  std::memcpy(gTarget, g.constData(), g.size() + 1);
   gArmed = 1;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, onSignal);
 }
@@ -59,12 +53,6 @@ class SignalBlock {
  private:
   sigset_t old_;
 };
-
-void removeStaleTarget(const QString& target) {
-  if (outputTargetIsInput() || isInput(target)) return;
-  const QFileInfo info(target);
-  if (info.isFile() || info.isSymLink()) QFile::remove(target);
-}
 
 }  // namespace
 
@@ -88,7 +76,7 @@ PendingOutput::PendingOutput(const QString& target) : target_(target) {
   ::umask(mask);
   ::chmod(QFile::encodeName(temp_).constData(), 0666 & ~mask);
   SignalBlock block;
-  arm(temp_, QFileInfo(target).absoluteFilePath());
+  arm(temp_);
 }
 
 PendingOutput::~PendingOutput() {
@@ -96,7 +84,6 @@ PendingOutput::~PendingOutput() {
   SignalBlock block;
   gArmed = 0;
   QFile::remove(temp_);
-  removeStaleTarget(target_);
 }
 
 void PendingOutput::write(const QByteArray& bytes) {

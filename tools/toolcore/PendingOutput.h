@@ -9,10 +9,10 @@ namespace kestrava::tools {
 // temporary file beside the target (named as platform/PendingOutputName.h has it, so that the
 // program can find what a tool that was killed outright left); commit() renames it over the
 // target (replacing an old file). Until then any failure, an exception or a SIGINT, SIGTERM or
-// SIGHUP, removes the temporary file and also an older file at the target name: the program judges a run by
-// whether the output exists, so a stale file must not pass for a new one. An input of the run
-// (see InputFile.h) is never replaced or removed, and a target that is not a regular file is
-// refused.
+// SIGHUP, removes the temporary file and leaves an older file at the target name as it was: it
+// may be the user's film from an earlier run, and the program tells a new output from an old
+// one by the file's identity and time, not by its presence. An input of the run (see
+// InputFile.h) is never replaced, and a target that is not a regular file is refused.
 class PendingOutput {
  public:
   // `target` as given on the command line. Throws a ToolError when the folder cannot take it,
