@@ -266,8 +266,12 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   }
   const FileStamp after = stampOf(output_);
   const bool made = after.exists && !(after == before);
-  // A tool killed outright could not remove its temporary output, as big as the film.
-  if (!made) removePendingOutputs(output_);
+  // A tool killed outright could not remove its temporary output, as big as the film (or
+  // the packed stream, which the clean-up spares as a hidden file).
+  if (!made) {
+    removePendingOutputs(output_);
+    for (const QString& packed : packedStreamNames(plan)) removePendingOutputs(style.join(temp_, packed));
+  }
   if (!Quiet) {
     // The tools' output may have gone to a console that is closed by now: the runner's log
     // keeps their last lines.

@@ -495,16 +495,23 @@ TEST(DivXRoad, WhatAKilledMuxerLeftBesideTheFilmIsRemoved) {
     }
     s.snapshot.aviFile = avi;
     const QString output = s.films.file("My Films/" + film + ".divx");
-    QString leftover;
+    QString leftover, packedLeftover;
     {
       QTemporaryFile pending(pendingOutputTemplate(output));
       ASSERT_TRUE(pending.open());
       leftover = pending.fileName();
+      QDir().mkpath(s.program.file("tmp"));
+      QTemporaryFile packed(pendingOutputTemplate(s.program.file("tmp/aXsub0.xsub")));
+      ASSERT_TRUE(packed.open());
+      packedLeftover = packed.fileName();
     }
-    // A muxer that starts its output and is killed.
+    // A muxer that starts its output and is killed, after a packer that was killed too.
     const QString muxer = s.program.file("DivXMux.exe");
     QFile::remove(muxer);
-    s.program.write("DivXMux.exe", QString("#!/bin/sh\nprintf 'part of a film' > '%1'\nkill -9 $$\n").arg(leftover).toUtf8());
+    s.program.write("DivXMux.exe", QString("#!/bin/sh\nprintf 'part of a film' > '%1'\nprintf 'part of a stream' > '%2'\n"
+                                           "kill -9 $$\n")
+                                       .arg(leftover, packedLeftover)
+                                       .toUtf8());
     QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString neighbour = s.films.write("My Films/.other.divx.AbCdEf.part", "another film's");
     RecordingUi ui;
@@ -512,6 +519,7 @@ TEST(DivXRoad, WhatAKilledMuxerLeftBesideTheFilmIsRemoved) {
     EXPECT_FALSE(road.MakeFinalDivX(false));
     EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
     EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(packedLeftover)) << packedLeftover.toStdString();
     EXPECT_FALSE(QFileInfo::exists(output));
     EXPECT_TRUE(QFileInfo::exists(neighbour)) << "what was left for another output stays";
   }
