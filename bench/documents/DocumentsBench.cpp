@@ -6,8 +6,8 @@
 
 #include "BenchSupport.h"
 #include "common/cDIB.h"
-#include "mainwindow/SafeArea.h"
-#include "mainwindow/SubRipReader.h"
+#include "documents/SafeArea.h"
+#include "documents/SubRipReader.h"
 #include "render/SubtitlePalette.h"
 
 using namespace kestrava;

@@ -26,7 +26,7 @@
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
 #include "authoring/TempFolder.h"
-#include "mainwindow/SubRipReader.h"
+#include "documents/SubRipReader.h"
 
 extern char** environ;
 

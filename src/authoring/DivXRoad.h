@@ -9,7 +9,7 @@
 #include "authoring/BatchLaunch.h"
 #include "authoring/BitmapPass.h"
 #include "authoring/TempFolder.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 #include "platform/UiService.h"
 #include "settings/Options.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/NumberText.h"
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 
 namespace kestrava {
 

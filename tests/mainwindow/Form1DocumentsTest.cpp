@@ -17,9 +17,9 @@
 
 #include "Form1Fixture.h"
 #include "common/widgets/LabelEx.h"
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 #include "mainwindow/SubtitleBitmaps.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/RenderStrip.h"
 
 namespace kestrava {

@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "authoring/AuthoringState.h"
 #include "common/clsIniFile.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/ModalDialogs.h"
 #include "platform/UiService.h"

@@ -28,7 +28,7 @@
 #include "common/widgets/LabelEx.h"
 #include "lang/LangDoc.h"
 #include "mainwindow/SubtitleBitmaps.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/ModalDialogs.h"

@@ -26,7 +26,7 @@
 #include "lang/ControlArray.h"
 #include "lang/LanguageFiles.h"
 #include "mainwindow/SubtitleBitmaps.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/Icons.h"
 #include "mainwindow/widgets/RenderStrip.h"

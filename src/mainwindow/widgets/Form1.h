@@ -8,7 +8,7 @@
 #include "common/ColorRoutines.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 #include "render/RenderSurface.h"
 #include "render/SubtitleRenderHost.h"
 

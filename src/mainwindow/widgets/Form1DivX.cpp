@@ -11,7 +11,7 @@
 #include "common/widgets/Info.h"
 #include "lang/Messages.h"
 #include "mainwindow/DialogConvention.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 #include "mainwindow/widgets/BatchWaitDialog.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/ModalDialogs.h"

@@ -3,7 +3,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/RenderStrip.h"

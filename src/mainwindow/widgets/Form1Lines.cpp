@@ -9,9 +9,9 @@
 
 #include "lang/ControlArray.h"
 #include "lang/widgets/PlainToolTip.h"
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 #include "common/PathHelpers.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 
 namespace kestrava {

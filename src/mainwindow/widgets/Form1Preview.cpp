@@ -11,7 +11,7 @@
 
 #include "authoring/AuthoringState.h"
 #include "common/NumberText.h"
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/widgets/ControlValues.h"
 #include "mainwindow/widgets/Form1.h"

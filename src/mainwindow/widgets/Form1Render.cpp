@@ -1,7 +1,7 @@
 #include <QTreeWidget>
 
 #include "mainwindow/SubtitleBitmaps.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/RenderStrip.h"

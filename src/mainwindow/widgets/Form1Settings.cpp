@@ -9,7 +9,7 @@
 #include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
 #include "lang/LanguageFiles.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/ControlValues.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/RenderStrip.h"

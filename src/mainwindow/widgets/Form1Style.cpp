@@ -5,7 +5,7 @@
 #include "common/NumberText.h"
 #include "common/widgets/CdlgEx.h"
 #include "common/widgets/LabelEx.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Form1.h"
 
 namespace kestrava {

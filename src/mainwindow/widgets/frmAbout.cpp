@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/widgets/WidgetLook.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 #include "mainwindow/widgets/Icons.h"
 #include "mainwindow/widgets/ProgramLinks.h"
 #include "platform/ProgramFolder.h"

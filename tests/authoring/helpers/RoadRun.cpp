@@ -8,7 +8,7 @@
 
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
-#include "mainwindow/SubRipReader.h"
+#include "documents/SubRipReader.h"
 #include "platform/avi/AviHeader.h"
 
 using namespace kestrava;

@@ -1,9 +1,9 @@
-#include "mainwindow/BatchScript.h"
+#include "documents/BatchScript.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "mainwindow/SubRipReader.h"
+#include "documents/SubRipReader.h"
 #include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 

@@ -1,9 +1,9 @@
-#include "mainwindow/BatchCommands.h"
+#include "documents/BatchCommands.h"
 
 #include <limits>
 
 #include "common/NumberText.h"
-#include "mainwindow/SubRipReader.h"
+#include "documents/SubRipReader.h"
 
 namespace kestrava {
 namespace {

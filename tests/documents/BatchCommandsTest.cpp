@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/TestSupport.h"
-#include "mainwindow/BatchCommands.h"
+#include "documents/BatchCommands.h"
 
 namespace kestrava {
 namespace {

@@ -1,7 +1,7 @@
-#include "mainwindow/SafeArea.h"
+#include "documents/SafeArea.h"
 
 #include "common/NumberText.h"
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 #include "render/FormattedText.h"
 
 namespace kestrava {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 
 namespace kestrava {
 namespace {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringEncoder>
 
-#include "mainwindow/SubRipReader.h"
+#include "documents/SubRipReader.h"
 
 namespace kestrava {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/ColorRoutines.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 
 namespace kestrava {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "../support/TestSupport.h"
-#include "mainwindow/BatchScript.h"
+#include "documents/BatchScript.h"
 
 namespace kestrava {
 namespace {

@@ -16,7 +16,7 @@
 #include <optional>
 #include <variant>
 
-#include "mainwindow/SelectCriteria.h"
+#include "documents/SelectCriteria.h"
 
 namespace kestrava {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/cDIB.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 #include "render/RenderSurface.h"
 
 namespace kestrava {

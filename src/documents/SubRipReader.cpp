@@ -1,4 +1,4 @@
-#include "mainwindow/SubRipReader.h"
+#include "documents/SubRipReader.h"
 
 #include <algorithm>
 #include <cmath>

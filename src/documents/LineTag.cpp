@@ -1,4 +1,4 @@
-#include "mainwindow/LineTag.h"
+#include "documents/LineTag.h"
 
 #include "common/NumberText.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "common/cDIB.h"
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 #include "render/FormattedText.h"
 #include "render/RenderSurface.h"
 #include "render/SubtitlePalette.h"

@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "../support/TestSupport.h"
-#include "mainwindow/BatchScriptRunner.h"
-#include "mainwindow/LineTag.h"
-#include "mainwindow/SubRipReader.h"
+#include "documents/BatchScriptRunner.h"
+#include "documents/LineTag.h"
+#include "documents/SubRipReader.h"
 
 namespace kestrava {
 namespace {

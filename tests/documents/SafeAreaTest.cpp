@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/cDIB.h"
-#include "mainwindow/LineTag.h"
-#include "mainwindow/SafeArea.h"
+#include "documents/LineTag.h"
+#include "documents/SafeArea.h"
 #include "render/FormattedText.h"
 #include "render/SubtitlePalette.h"
 

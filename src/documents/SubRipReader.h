@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 
 namespace kestrava {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/SelectCriteria.h"
+#include "documents/SelectCriteria.h"
 
 #include <QList>
 

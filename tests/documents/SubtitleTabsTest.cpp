@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "mainwindow/SubtitleLists.h"
+#include "documents/SubtitleLists.h"
 #include "common/PathHelpers.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 
 namespace kestrava {
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwindow/SubtitleLists.h"
+#include "documents/SubtitleLists.h"
 
 namespace kestrava {
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "mainwindow/BatchCommands.h"
-#include "mainwindow/SelectCriteria.h"
+#include "documents/BatchCommands.h"
+#include "documents/SelectCriteria.h"
 
 namespace kestrava {
 

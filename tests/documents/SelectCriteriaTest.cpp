@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/TestSupport.h"
-#include "mainwindow/SelectCriteria.h"
+#include "documents/SelectCriteria.h"
 
 namespace kestrava {
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 
 #include "common/NumberText.h"
 #include "common/PathHelpers.h"

@@ -1,8 +1,8 @@
-#include "mainwindow/BatchScriptRunner.h"
+#include "documents/BatchScriptRunner.h"
 
 #include "lang/Messages.h"
-#include "mainwindow/BatchScript.h"
-#include "mainwindow/LineTag.h"
+#include "documents/BatchScript.h"
+#include "documents/LineTag.h"
 
 namespace kestrava {
 

@@ -1,9 +1,9 @@
-#include "mainwindow/SubtitleDocuments.h"
+#include "documents/SubtitleDocuments.h"
 
 #include <algorithm>
 
 #include "common/PathHelpers.h"
-#include "mainwindow/SubtitleTabs.h"
+#include "documents/SubtitleTabs.h"
 
 namespace kestrava {
 
