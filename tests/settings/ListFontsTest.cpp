@@ -9,16 +9,9 @@
 
 using namespace kestrava;
 using test::SettingsTest;
+using test::expectSameFont;
 
 namespace {
-
-void expectSameFont(const FontSetting& a, const FontSetting& b) {
-  EXPECT_EQ(a.name, b.name);
-  EXPECT_DOUBLE_EQ(a.size, b.size);
-  EXPECT_EQ(a.bold, b.bold);
-  EXPECT_EQ(a.italic, b.italic);
-  EXPECT_EQ(a.charset, b.charset);
-}
 
 // The main window's tabs: `fonts.size()` tabs are open.
 struct Tabs : OpenTabListFonts {

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "settings/Options.h"
+#include "settings/TabStyleSettings.h"
 
 namespace kestrava::test {
 
@@ -22,5 +23,14 @@ class SettingsTest : public ::testing::Test {
 
   TempProgramFolder folder;
 };
+
+// Every field of a stored font, the character set included.
+inline void expectSameFont(const FontSetting& a, const FontSetting& b) {
+  EXPECT_EQ(a.name, b.name);
+  EXPECT_DOUBLE_EQ(a.size, b.size);
+  EXPECT_EQ(a.bold, b.bold);
+  EXPECT_EQ(a.italic, b.italic);
+  EXPECT_EQ(a.charset, b.charset);
+}
 
 }  // namespace kestrava::test

@@ -6,16 +6,9 @@
 
 using namespace kestrava;
 using test::SettingsTest;
+using test::expectSameFont;
 
 namespace {
-
-void expectSameFont(const FontSetting& a, const FontSetting& b) {
-  EXPECT_EQ(a.name, b.name);
-  EXPECT_DOUBLE_EQ(a.size, b.size);
-  EXPECT_EQ(a.bold, b.bold);
-  EXPECT_EQ(a.italic, b.italic);
-  EXPECT_EQ(a.charset, b.charset);
-}
 
 void expectSameStyle(const TabStyleSetting& a, const TabStyleSetting& b) {
   EXPECT_EQ(a.fitFont, b.fitFont);
