@@ -8,12 +8,12 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "authoring/BatchReport.h"
 #include "authoring/TempFolder.h"
 #include "common/PathHelpers.h"
+#include "platform/FileStamp.h"
 #include "platform/PendingOutputName.h"
 #include "platform/TextFile.h"
 
@@ -32,32 +32,6 @@ struct Running {
 };
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
-// What tells a file written by this run from one that was there before it: the muxer writes a
-// new file and renames it over the old one, so the identity or the time changes.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  off_t size = 0;
-  friend bool operator==(const FileStamp& a, const FileStamp& b) {
-    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-  }
-};
-
-FileStamp stampOf(const QString& path) {
-  FileStamp s;
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-  s.exists = true;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.modified = st.st_mtim;
-  s.size = st.st_size;
-  return s;
-}
 
 }  // namespace
 
@@ -254,12 +228,15 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
     return false;
   }
 
+  // The muxer writes a new file and renames it over an old one, so the output's identity or
+  // time tells a file this run made from one that was there before it.
   const FileStamp before = stampOf(output_);
   // What an earlier run left must not pass for this run's words or its pause.
   const QString log = batchLogPath(batch);
   QFile::remove(log);
   QFile::remove(launch.pauseMark);
   const WaitOutcome outcome = ui_.runAndWait(launch);
+  waitCancelled_ = outcome == WaitOutcome::Cancelled;
   if (outcome == WaitOutcome::NotStarted) {
     ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
     return false;

@@ -90,6 +90,8 @@ class DivXRoad {
   // The output path of the last CreateBat ("" before).
   const QString& outputPath() const { return output_; }
   const QString& tempFolder() const { return temp_; }
+  // Whether the user cancelled the wait for the batch of the last CreateBat.
+  bool waitCancelled() const { return waitCancelled_; }
   // Whether another run's batch may still be running (a run that was not awaited).
   static bool anotherRunAlive();
   // The process of that run (0 when none), for whoever must end it.
@@ -108,6 +110,7 @@ class DivXRoad {
   TempFolderLock lock_;  // held from staging to the clean-up
   QString output_;
   bool unknownAnswered_ = false;  // the question is asked once per run, Yes carried on
+  bool waitCancelled_ = false;
 };
 
 // A plain wait for the batch with no window (QProcess, no shell): for quiet runs and tests.

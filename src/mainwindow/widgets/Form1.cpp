@@ -226,6 +226,7 @@ void Form1::buildMenus() {
   connect(mnuCenterAl, &QAction::triggered, this, &Form1::mnuCenterAl_Click);
   connect(mnuRightAl, &QAction::triggered, this, &Form1::mnuRightAl_Click);
   connect(mnuCloseSrt, &QAction::triggered, this, &Form1::mnuCloseSrt_Click);
+  connect(mnuBatchConvert, &QAction::triggered, this, &Form1::mnuBatchConvert_Click);
   connect(mnuFitFont, &QAction::triggered, this, [this] {
     // The menu toggles its own mark before the handler runs; the handler toggles it itself.
     mnuFitFont->setChecked(!mnuFitFont->isChecked());

@@ -114,6 +114,12 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   RoadSnapshot roadSnapshot();
   // Runs a batch command script.
   void RunBatch(const QString& FileName);
+  // Batch conversion ("Batch convert..."): the films listed in frmBatch, each opened and made
+  // into a DivX quietly, and one message with the results. MakeQuietDivX is the road in its
+  // quiet form for one film: true when this run wrote the output; Cancelled says the user
+  // cancelled the wait for its batch, Output names the output ("" when none was named).
+  void mnuBatchConvert_Click();
+  bool MakeQuietDivX(bool& Cancelled, QString& Output);
 
   // Line lists (Index is the tab).
   void ListView1_Click(int Index);

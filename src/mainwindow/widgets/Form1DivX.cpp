@@ -115,6 +115,15 @@ bool Form1::MakeFinalDivX(bool& Quiet) {
   return road.MakeFinalDivX(Quiet);
 }
 
+bool Form1::MakeQuietDivX(bool& Cancelled, QString& Output) {
+  Form1RoadUi ui(*this);
+  DivXRoad road(roadSnapshot(), ui);
+  const bool made = road.MakeFinalDivX(true);
+  Cancelled = road.waitCancelled();
+  Output = road.outputPath();
+  return made;
+}
+
 void Form1::mnuMakeDivX_Click() {
   bool quiet = false;
   MakeFinalDivX(quiet);
