@@ -129,6 +129,13 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // Whether a script's path names something to run or to report: anything there but a hidden
   // file. A folder or a FIFO goes to RunBatch, which reports it by name and never opens it.
   static bool namesScript(const QString& path);
+  // The line menu's "Select subtitles..." (then the selected count) and "Set pos and
+  // alignment..." (then the selected line redrawn); both dialogs act on the list at once.
+  void mnuSelectSub_Click();
+  void mnuSetPosAlign_Click();
+  // The main window a dialog belongs to: `widget` itself or the nearest of its parents that is
+  // one; none for a dialog opened without it.
+  static Form1* mainWindowOf(QWidget* widget);
 
   // Line lists (Index is the tab).
   void ListView1_Click(int Index);

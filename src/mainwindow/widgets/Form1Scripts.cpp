@@ -1,4 +1,5 @@
-// Batch command scripts on the main window: the runner's window side and the batch menu.
+// Batch command scripts on the main window: the runner's window side, the batch menu, and the
+// two line-menu dialogs whose commands the scripts hold.
 
 #include <QAction>
 #include <QDir>
@@ -12,6 +13,9 @@
 #include "documents/LineTag.h"
 #include "lang/Messages.h"
 #include "mainwindow/widgets/Form1.h"
+#include "mainwindow/widgets/Form3.h"
+#include "mainwindow/widgets/ModalDialogs.h"
+#include "mainwindow/widgets/frmSelectSubs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UiService.h"
 
@@ -37,6 +41,13 @@ int shownRowCount(const QTreeWidget* list, const SubtitleTab& tab) {
 }
 
 }  // namespace
+
+Form1* Form1::mainWindowOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* form = qobject_cast<Form1*>(w)) return form;
+  }
+  return nullptr;
+}
 
 void Form1::RunSelectCommand(const SelectCriteria& Criteria) {
   QTreeWidget* list = ListView1[Subtitles.CurIdx];
@@ -93,6 +104,20 @@ void Form1::mnuBatch_Click(int Index) {
 bool Form1::namesScript(const QString& path) {
   const QFileInfo info(path);
   return info.exists() && !info.isHidden();
+}
+
+void Form1::mnuSelectSub_Click() {
+  frmSelectSubs dialog(this, false);
+  runModal(dialog);
+  lblStatus3->setText(selectedCountText(ListView1[Subtitles.CurIdx]));
+}
+
+void Form1::mnuSetPosAlign_Click() {
+  {
+    Form3 dialog(this, false);
+    runModal(dialog);
+  }
+  ListView1_ItemClick(Subtitles.CurIdx, ListView1[Subtitles.CurIdx]->currentItem());
 }
 
 }  // namespace kestrava
