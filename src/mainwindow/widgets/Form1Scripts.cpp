@@ -7,6 +7,7 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "common/PathHelpers.h"
 #include "documents/BatchScriptRunner.h"
