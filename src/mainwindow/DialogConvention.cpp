@@ -3,5 +3,6 @@
 namespace kestrava {
 
 bool DialogOK = false;
+QString BatchCommand;
 
 }  // namespace kestrava

@@ -38,7 +38,8 @@ QByteArray germanFile(bool longTexts) {
                       {"Form1_Design", "mnuFile", "Datei"},
                       {"Form1_Design", "mnuOpenSrt", "<New> Srt/Idx öffnen..."},
                       {"frmWelcome_Design", "Label4", welcome},
-                      {"Form3_Design", "Form3", "Position und Ausrichtung"}});
+                      // A window the program does not have (any more): no section of the original.
+                      {"frmGone_Design", "frmGone", "Ein altes Fenster"}});
 }
 
 class frmCreateLangTest : public ::testing::Test {
@@ -166,7 +167,7 @@ TEST_F(frmCreateLangTest, ChoosingAnOriginalNodeChoosesTheNewOneWithoutItsHandle
   EXPECT_TRUE(ui.messages.empty());
   // A section only the new file has leads nowhere.
   w->Tree2->setCurrentItem(w->Tree2->topLevelItem(0)->child(2));
-  EXPECT_EQ(w->Tree2->currentItem()->text(0), "Form3_Design");
+  EXPECT_EQ(w->Tree2->currentItem()->text(0), "frmGone_Design");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Original item not found");
 }

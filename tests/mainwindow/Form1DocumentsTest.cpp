@@ -56,11 +56,6 @@ class Form1Documents : public test::Form1Fixture {
     QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form.get(), &event);
   }
-  void selectRows(QTreeWidget* list, std::initializer_list<int> rows) {
-    list->clearSelection();
-    for (int r : rows) list->topLevelItem(r)->setSelected(true);
-    if (rows.size() > 0) list->setCurrentItem(list->topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
-  }
 };
 
 TEST_F(Form1Documents, OpenThroughTheDialogShowsTheRows) {

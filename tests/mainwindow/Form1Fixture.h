@@ -15,6 +15,8 @@
 #include "settings/Options.h"
 
 #include <QTabBar>
+#include <QTreeWidget>
+#include <initializer_list>
 
 namespace kestrava::test {
 
@@ -77,6 +79,12 @@ class Form1Fixture : public ::testing::Test {
       }
     }
     return -1;
+  }
+  // Selects exactly `rows` of the list; the first of them becomes its current row.
+  static void selectRows(QTreeWidget* list, std::initializer_list<int> rows) {
+    list->clearSelection();
+    for (int r : rows) list->topLevelItem(r)->setSelected(true);
+    if (rows.size() > 0) list->setCurrentItem(list->topLevelItem(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
   }
   // Fills the active tab as loading a subtitle file does, and opens the next tab.
   void fillActiveTabAndAddOne() {

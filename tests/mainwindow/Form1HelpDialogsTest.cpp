@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,13 +12,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "DialogTexts.h"
 #include "TestSupport.h"
 #include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
 #include "lang/widgets/frmCreateLang.h"
 #include "mainwindow/DialogConvention.h"
+#include "mainwindow/widgets/Form3.h"
 #include "mainwindow/widgets/frmAbout.h"
 #include "mainwindow/widgets/frmAskForTool.h"
+#include "mainwindow/widgets/frmSelectSubs.h"
 #include "mainwindow/widgets/frmWelcome.h"
 #include "platform/UiService.h"
 
@@ -59,29 +64,7 @@ QByteArray germanWelcome() {
       .toUtf8();
 }
 
-// Every label and button of a window shows its whole text inside the window: a label that
-// wraps is as tall as its text needs at its width, any other is as large as its text.
-void expectTextsWhole(QWidget* window) {
-  const QRect inside = window->rect();
-  for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
-    EXPECT_TRUE(inside.contains(QRect(label->mapTo(window, QPoint(0, 0)), label->size())));
-    if (label->wordWrap()) {
-      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-      // No single word is wider than the label.
-      EXPECT_GE(label->width(), label->minimumSizeHint().width());
-    } else {
-      EXPECT_GE(label->width(), label->sizeHint().width());
-      EXPECT_GE(label->height(), label->sizeHint().height());
-    }
-  }
-  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-    SCOPED_TRACE(button->objectName().toStdString());
-    EXPECT_TRUE(inside.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())));
-    EXPECT_GE(button->width(), button->sizeHint().width());
-  }
-}
+using test::expectTextsWhole;
 
 class HelpDialogs : public ::testing::Test {
  protected:
@@ -148,6 +131,11 @@ TEST(DialogKeys, EscCancelsAndEnterPressesTheDefaultButton) {
   const Make divxmux = [] { return std::make_unique<frmAskForDivXMux>(); };
   const Make bmptoxsub = [] { return std::make_unique<frmAskForbmptoxsub>(); };
   const Make editor = [] { return std::make_unique<frmCreateLang>(QStringLiteral("3.5.0")); };
+  // The selection and position dialogs in batch mode, with something chosen for OK to take.
+  const Make select = [] { return std::make_unique<frmSelectSubs>(nullptr, true); };
+  const Make place = [] { return std::make_unique<Form3>(nullptr, true); };
+  const auto chooseTwoLines = [](QDialog& dialog) { static_cast<frmSelectSubs&>(dialog).cmbNumOfLines->setCurrentIndex(2); };
+  const auto checkPosition = [](QDialog& dialog) { static_cast<Form3&>(dialog).chkVer->setChecked(true); };
   // A path typed into the tool-path dialog, where the focus stays.
   const auto typePath = [&tool](QDialog& dialog) {
     QLineEdit* path = static_cast<frmAskForTool&>(dialog).Text1;
@@ -171,6 +159,10 @@ TEST(DialogKeys, EscCancelsAndEnterPressesTheDefaultButton) {
       {"bmptoxsub.exe path, Esc", bmptoxsub, Qt::Key_Escape, {}, QDialog::Rejected, false},
       {"bmptoxsub.exe path, Enter", bmptoxsub, Qt::Key_Enter, typePath, QDialog::Accepted, true},
       {"language editor, Esc", editor, Qt::Key_Escape, {}, QDialog::Rejected, false},
+      {"selection, Esc", select, Qt::Key_Escape, chooseTwoLines, QDialog::Rejected, false},
+      {"selection, Enter", select, Qt::Key_Return, chooseTwoLines, QDialog::Accepted, true},
+      {"position, Esc", place, Qt::Key_Escape, checkPosition, QDialog::Rejected, false},
+      {"position, Enter", place, Qt::Key_Return, checkPosition, QDialog::Accepted, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,8 @@
 #include "lang/widgets/ApplyLanguage.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/ModalDialogs.h"
+#include "mainwindow/widgets/Form3.h"
+#include "mainwindow/widgets/frmSelectSubs.h"
 #include "mainwindow/widgets/frmWelcome.h"
 #include "platform/UiService.h"
 
@@ -26,8 +28,8 @@ bool isData(const QString& key) {
   return data.match(key).hasMatch();
 }
 
-// The English file next to the program gives every text of the main window and the welcome
-// dialog as the windows have it, so the program reads the same with and without it.
+// The English file next to the program gives every text of the main window, the welcome
+// dialog and the selection and position dialogs as the windows have it, so the program reads the same with and without it.
 TEST(Form1Language, EnglishFileHoldsTheWindowTexts) {
   test::TempProgramFolder folder;
   ScriptedUi dialogs;
@@ -37,13 +39,18 @@ TEST(Form1Language, EnglishFileHoldsTheWindowTexts) {
   LanguageDocument english;
   ASSERT_TRUE(english.load(QStringLiteral(KESTRAVA_SOURCE_DIR "/lang/English.Kestrava.exe.xml")));
   frmWelcome welcome;
+  frmSelectSubs select(&form, false);
+  Form3 place(&form, false);
   QString listing;
-  for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&welcome)}) {
+  for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&welcome),
+                          static_cast<QWidget*>(&select), static_cast<QWidget*>(&place)}) {
     const QString section = window->objectName() + "_Design";
     listing += "<" + section + "\n";
     for (const LanguageText& t : collectLanguageTexts(window)) {
       if (window == &form && isData(t.key)) continue;
       if (window == &welcome && t.key.startsWith("OKButton_ToolTip")) continue;
+      // The position's value, which the dialog shows before its texts are applied.
+      if (window == &place && t.key == "lblPos") continue;
       listing += QString("\t\t%1=\"%2\"\n").arg(t.key, t.text.toHtmlEscaped());
       const auto text = english.text(section, t.key);
       if (text) {

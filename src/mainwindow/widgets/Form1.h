@@ -8,6 +8,7 @@
 #include "common/ColorRoutines.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/MainLayout.h"
+#include "documents/BatchCommands.h"
 #include "documents/SubtitleDocuments.h"
 #include "render/RenderSurface.h"
 #include "render/SubtitleRenderHost.h"
@@ -112,7 +113,10 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void mnuMakeDivX_Click();
   // What the road starts from, taken from the tab record, the stream panel and the options.
   RoadSnapshot roadSnapshot();
-  // Runs a batch command script.
+  // Batch command scripts. RunBatch runs the script at FileName on the active tab's all-lines
+  // list, then says so in the status line, shows the selected count and redraws the selected
+  // line; a script that cannot be read (a folder, a FIFO, no permission) is reported with its
+  // name and runs nothing.
   void RunBatch(const QString& FileName);
   // Batch conversion ("Batch convert..."): the films listed in frmBatch, each opened and made
   // into a DivX quietly, and one message with the results. MakeQuietDivX is the road in its
@@ -120,6 +124,24 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // cancelled the wait for its batch, Output names the output ("" when none was named).
   void mnuBatchConvert_Click();
   bool MakeQuietDivX(bool& Cancelled, QString& Output);
+  // A script's Select: each row of the active tab's all-lines list ends up selected exactly
+  // when it matches. It shows nothing.
+  void RunSelectCommand(const SelectCriteria& Criteria);
+  // A script's PosAlignment: every selected row of that list takes the command's position and
+  // letter into its tag. It does not redraw.
+  void RunPosAlCommand(const PosAlignmentCommand& Command);
+  // A batch menu entry: its script in the program folder, or "File not found" when it is gone.
+  void mnuBatch_Click(int Index);
+  // Whether a script's path names something to run or to report: anything there but a hidden
+  // file. A folder or a FIFO goes to RunBatch, which reports it by name and never opens it.
+  static bool namesScript(const QString& path);
+  // The line menu's "Select subtitles..." (then the selected count) and "Set pos and
+  // alignment..." (then the selected line redrawn); both dialogs act on the list at once.
+  void mnuSelectSub_Click();
+  void mnuSetPosAlign_Click();
+  // The main window a dialog belongs to: `widget` itself or the nearest of its parents that is
+  // one; none for a dialog opened without it.
+  static Form1* mainWindowOf(QWidget* widget);
 
   // Line lists (Index is the tab).
   void ListView1_Click(int Index);

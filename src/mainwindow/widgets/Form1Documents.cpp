@@ -164,8 +164,10 @@ bool Form1::LoadFileToList(const QString& FileName, bool Silent) {
   if (idx) {
     lblStatus2->setText(QString());
   } else {
+    // A folder or a FIFO named by the option is reported by the runner rather than passed over
+    // without a word, as a missing script is.
     const QString script = ProgramOptions.BatchToRun;
-    if (!trimSpaces(script).isEmpty() && fileExists(script)) RunBatch(script);
+    if (!trimSpaces(script).isEmpty() && namesScript(script)) RunBatch(script);
     lblStatus2->setText(outsideCountText());
   }
   lblStatus2_Change();
