@@ -409,6 +409,32 @@ TEST_F(Form1Commands, EveryMenuItemAndToolbarButtonReachesItsCommand) {
   EXPECT_TRUE(unloaded());
 }
 
+// Ctrl+A, Ctrl+S, Ctrl+D and F8 run their menu commands wherever the keys are: a list, a
+// drop-down list, a slider, and the shadow box, which would take Ctrl+A as "select all".
+TEST_F(Form1Commands, TheFourShortcutsReachTheirCommandsFromEveryControl) {
+  Form1& f = startWithFilmAndRows();
+  const std::vector<Spy> commands = {fileDialogFor("*.avi"), fileDialogFor("*.srt"), dialog("frmAskForDivXMux"),
+                                     previewOn()};
+  for (QWidget* focus : std::initializer_list<QWidget*>{f.ListView1[0], f.txtShadowBevel, f.Combo2, f.cmbType,
+                                                         f.Combo3, f.Slider1, f.Slider2}) {
+    for (std::size_t k = 0; k < std::size(kShortcuts); ++k) {
+      SCOPED_TRACE(focus->objectName().toStdString() + " " + kShortcuts[k].name);
+      ensureRows();
+      f.txtShadowBevel->setText("-3");
+      focus->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), focus);
+      const int selectedRows = static_cast<int>(f.ListView1[0]->selectedItems().size());
+      const Reached reached = commands[k]();
+      press(focus, kShortcuts[k]);
+      EXPECT_TRUE(reached());
+      // The control did not take the key as its own.
+      EXPECT_EQ(f.txtShadowBevel->text(), "-3");
+      EXPECT_FALSE(f.txtShadowBevel->hasSelectedText());
+      EXPECT_EQ(f.ListView1[0]->selectedItems().size(), selectedRows);
+    }
+  }
+}
+
 // Opening a film lets the window's events run before the stream panel shows: a key or a click
 // that waited there started its command in the middle of the opening.
 TEST_F(Form1Commands, NoCommandStartsWhileAFilmOpens) {

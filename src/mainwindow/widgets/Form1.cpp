@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -111,6 +113,36 @@ LabelEx* engravedLabel(const char* name, const QString& caption, std::int32_t al
   return label;
 }
 
+// The menu's shortcuts reach their commands wherever the focus is in the main window, as menu
+// shortcuts do on the platform the program comes from: a control that would take one of those
+// keys as its own (Ctrl+A selects all in a text box) leaves it to the menu. Dialogs keep their
+// keys.
+class MenuShortcutsFirst : public QObject {
+ public:
+  MenuShortcutsFirst(QWidget* window, std::vector<QAction*> items)
+      : QObject(window), window_(window), items_(std::move(items)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_) return false;
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* item : items_) {
+      if (item->isEnabled() && item->shortcut() == pressed) {
+        // Not accepted: the control does not keep the key, and the shortcut runs.
+        event->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::vector<QAction*> items_;
+};
+
 // A menu item's click runs `command` through the window's rule of one command at a time.
 template <class Command>
 void connectMenuItem(Form1& window, QAction* item, Command command) {
@@ -136,9 +168,12 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   buildClientArea();
   // Menus pop up as windows of their own, which take no font from the window.
   for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
+  menuShortcuts_ = new MenuShortcutsFirst(this, {mnuOpenAvi, mnuOpenSrt, mnuPreview, mnuMakeDivX});
+  qApp->installEventFilter(menuShortcuts_);
 }
 
 Form1::~Form1() {
+  qApp->removeEventFilter(menuShortcuts_);
   // The controls outlive this part of the window (Qt deletes them afterwards): nothing they
   // signal while they go may reach handlers whose state is gone.
   for (QObject* control : findChildren<QObject*>()) control->disconnect(this);

@@ -419,6 +419,7 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void undoRefusedClick(QAction* button);
 
   bool commandRunning_ = false;
+  QObject* menuShortcuts_ = nullptr;  // gives the menu's shortcuts precedence over the controls
 };
 
 }  // namespace kestrava
