@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -111,6 +113,45 @@ LabelEx* engravedLabel(const char* name, const QString& caption, std::int32_t al
   return label;
 }
 
+// The menu's shortcuts reach their commands wherever the focus is in the main window, as menu
+// shortcuts do on the platform the program comes from: a control that would take one of those
+// keys as its own (Ctrl+A selects all in a text box) leaves it to the menu. Dialogs keep their
+// keys.
+class MenuShortcutsFirst : public QObject {
+ public:
+  MenuShortcutsFirst(QWidget* window, std::vector<QAction*> items)
+      : QObject(window), window_(window), items_(std::move(items)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_) return false;
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* item : items_) {
+      if (item->isEnabled() && item->shortcut() == pressed) {
+        // Not accepted: the control does not keep the key, and the shortcut runs.
+        event->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::vector<QAction*> items_;
+};
+
+// A menu item's click runs `command` through the window's rule of one command at a time.
+template <class Command>
+void connectMenuItem(Form1& window, QAction* item, Command command) {
+  QObject::connect(item, &QAction::triggered, &window, [&window, item, command] {
+    if (item->isCheckable()) item->setChecked(!item->isChecked());
+    window.runCommand(command);
+  });
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
@@ -127,9 +168,12 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   buildClientArea();
   // Menus pop up as windows of their own, which take no font from the window.
   for (QMenu* menu : findChildren<QMenu*>()) menu->setFont(font());
+  menuShortcuts_ = new MenuShortcutsFirst(this, {mnuOpenAvi, mnuOpenSrt, mnuPreview, mnuMakeDivX});
+  qApp->installEventFilter(menuShortcuts_);
 }
 
 Form1::~Form1() {
+  qApp->removeEventFilter(menuShortcuts_);
   // The controls outlive this part of the window (Qt deletes them afterwards): nothing they
   // signal while they go may reach handlers whose state is gone.
   for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
@@ -172,7 +216,6 @@ void Form1::buildMenus() {
     QAction* item = addItem(mnuOutlineWidth, "mnuOutlineWidthValue", QString::number(i));
     item->setCheckable(true);
     setControlIndex(item, i);
-    connect(item, &QAction::triggered, this, [this, i] { mnuOutlineWidthValue_Click(i); });
     mnuOutlineWidthValue.push_back(item);
   }
   mnuShadowColor = addItem(mnuSubtitles, "mnuShadowColor", "Shadow color...");
@@ -214,27 +257,48 @@ void Form1::buildMenus() {
   mnuSetPosAlign = addItem(mnuForList, "mnuSetPosAlign", "Set pos and alignment...");
   mnuSelectSub = addItem(mnuForList, "mnuSelectSub", "Select subtitles...");
 
-  connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
-  connect(mnuOpenSrt, &QAction::triggered, this, &Form1::mnuOpenSrt_Click);
-  connect(mnuOpenAvi, &QAction::triggered, this, &Form1::mnuOpenAvi_Click);
-  connect(mnuMakeDivX, &QAction::triggered, this, &Form1::mnuMakeDivX_Click);
-  connect(mnuFont, &QAction::triggered, this, &Form1::mnuFont_Click);
-  connect(mnuForeColor, &QAction::triggered, this, &Form1::mnuForeColor_Click);
-  connect(mnuOutlineColor, &QAction::triggered, this, &Form1::mnuOutlineColor_Click);
-  connect(mnuShadowColor, &QAction::triggered, this, &Form1::mnuShadowColor_Click);
-  connect(mnuLeftAl, &QAction::triggered, this, &Form1::mnuLeftAl_Click);
-  connect(mnuCenterAl, &QAction::triggered, this, &Form1::mnuCenterAl_Click);
-  connect(mnuRightAl, &QAction::triggered, this, &Form1::mnuRightAl_Click);
-  connect(mnuCloseSrt, &QAction::triggered, this, &Form1::mnuCloseSrt_Click);
-  connect(mnuBatchConvert, &QAction::triggered, this, &Form1::mnuBatchConvert_Click);
-  connect(mnuFitFont, &QAction::triggered, this, [this] {
-    // The menu toggles its own mark before the handler runs; the handler toggles it itself.
-    mnuFitFont->setChecked(!mnuFitFont->isChecked());
-    mnuFitFont_Click();
-  });
-  connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
-  connect(mnuWelcome, &QAction::triggered, this, &Form1::mnuWelcome_Click);
-  connect(mnuCreateLang, &QAction::triggered, this, &Form1::mnuCreateLang_Click);
+  connectCommand(mnuExit, &Form1::mnuExit_Click);
+  connectCommand(mnuOpenSrt, &Form1::mnuOpenSrt_Click);
+  connectCommand(mnuOpenAvi, &Form1::mnuOpenAvi_Click);
+  connectCommand(mnuCloseSrt, &Form1::mnuCloseSrt_Click);
+  connectCommand(mnuFitFont, &Form1::mnuFitFont_Click);
+  connectCommand(mnuFont, &Form1::mnuFont_Click);
+  connectCommand(mnuForeColor, &Form1::mnuForeColor_Click);
+  connectCommand(mnuOutlineColor, &Form1::mnuOutlineColor_Click);
+  connectCommand(mnuShadowColor, &Form1::mnuShadowColor_Click);
+  for (int i = 0; i < static_cast<int>(mnuOutlineWidthValue.size()); ++i) {
+    connectCommand(mnuOutlineWidthValue[i], &Form1::mnuOutlineWidthValue_Click, i);
+  }
+  connectCommand(mnuPreview, &Form1::mnuPreview_Click);
+  connectCommand(mnuMakeDivX, &Form1::mnuMakeDivX_Click);
+  connectCommand(mnuCreateLang, &Form1::mnuCreateLang_Click);
+  connectCommand(mnuWelcome, &Form1::mnuWelcome_Click);
+  connectCommand(mnuAbout, &Form1::mnuAbout_Click);
+  connectCommand(mnuLeftAl, &Form1::mnuLeftAl_Click);
+  connectCommand(mnuCenterAl, &Form1::mnuCenterAl_Click);
+  connectCommand(mnuRightAl, &Form1::mnuRightAl_Click);
+  connectCommand(mnuSetPosAlign, &Form1::mnuSetPosAlign_Click);
+  connectCommand(mnuSelectSub, &Form1::mnuSelectSub_Click);
+  connectCommand(mnuBatchConvert, &Form1::mnuBatchConvert_Click);
+}
+
+void Form1::connectCommand(QAction* item, void (Form1::*handler)()) {
+  connectMenuItem(*this, item, [this, handler] { (this->*handler)(); });
+}
+
+void Form1::connectCommand(QAction* item, void (Form1::*handler)(int), int Index) {
+  connectMenuItem(*this, item, [this, handler, Index] { (this->*handler)(Index); });
+}
+
+void Form1::undoRefusedClick(QAction* button) {
+  if (!button->isCheckable()) return;
+  if (button->actionGroup() == outlineButtons) {
+    // One button of the group is always down: the one of the tab's outline width.
+    const QString key = QStringLiteral("out%1").arg(Subtitles.OutlineWidth(Subtitles.CurIdx));
+    if (QAction* out = toolbarButton(Toolbar1, key)) out->setChecked(true);
+  } else {
+    button->setChecked(!button->isChecked());
+  }
 }
 
 void Form1::buildToolbars() {
@@ -262,7 +326,9 @@ void Form1::buildToolbars() {
     action->setToolTip(QLatin1String(b.tooltip));
     action->setCheckable(b.check);
   }
-  connect(Toolbar2, &QToolBar::actionTriggered, this, &Form1::Toolbar2_ButtonClick);
+  connect(Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* button) {
+    if (!runCommand([this, button] { Toolbar2_ButtonClick(button); })) undoRefusedClick(button);
+  });
 
   // The stream's language and type, and the video standard, sit beside the commands.
   Toolbar2->addSeparator();
@@ -326,7 +392,9 @@ void Form1::buildToolbars() {
   txtShadowBevel->setToolTip("Use positive or negative values");
   txtShadowBevel->setFixedWidth(34);
   Toolbar1->addWidget(txtShadowBevel);
-  connect(Toolbar1, &QToolBar::actionTriggered, this, &Form1::Toolbar1_ButtonClick);
+  connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* button) {
+    if (!runCommand([this, button] { Toolbar1_ButtonClick(button); })) undoRefusedClick(button);
+  });
 
   // The five captions sit over their placeholders, in the order they are placed at start-up.
   Text6 = engravedLabel("Text6", "Font:", 0, true, plFontFont);

@@ -416,6 +416,38 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   bool unloaded_ = false;
   bool loading_ = true;
   bool autoMadeDivX_ = false;
+
+  // --- one command at a time ----------------------------------------------------------------
+  // The user's commands (menu items, toolbar buttons, their shortcuts, dropped files) run one
+  // at a time. A long command lets the window's events run (opening a film, the waits of the
+  // DivX road), and a command given meanwhile would start inside it, on half-changed tabs or
+  // a film half opened: it is refused without a word. The window still repaints, and the
+  // running command's own dialogs still work.
+ public:
+  bool commandRunning() const { return commandRunning_; }
+  // Runs `command` as a command of the user unless one is running; false when it is refused.
+  template <class Command>
+  bool runCommand(Command&& command) {
+    if (commandRunning_) return false;
+    commandRunning_ = true;
+    struct Ended {
+      bool& running;
+      ~Ended() { running = false; }
+    } ended{commandRunning_};
+    command();
+    return true;
+  }
+  // A menu item's command, run through runCommand. The handlers of items with a check mark
+  // set the marks themselves, so the mark that the click has turned over is put back first.
+  void connectCommand(QAction* item, void (Form1::*handler)());
+  void connectCommand(QAction* item, void (Form1::*handler)(int), int Index);
+
+ private:
+  // A refused click on a check button of a toolbar leaves the button as it was.
+  void undoRefusedClick(QAction* button);
+
+  bool commandRunning_ = false;
+  QObject* menuShortcuts_ = nullptr;  // gives the menu's shortcuts precedence over the controls
 };
 
 }  // namespace kestrava

@@ -211,12 +211,17 @@ void Form1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
+  // Opening a dropped file is a command: none starts while another runs.
+  if (commandRunning()) {
+    event->ignore();
+    return;
+  }
   QStringList files;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) files << url.toLocalFile();
   }
   event->acceptProposedAction();
-  Form_OLEDragDrop(files);
+  runCommand([this, &files] { Form_OLEDragDrop(files); });
 }
 
 std::int32_t Form1::ReCheckSrt() {

@@ -220,16 +220,19 @@ void Form1::autoStart(const QString& aviPath) {
   Text1->setText(aviPath);
   ApplyLanguage();
   show();
-  QString path = aviPath;
-  OpenAnAviFile(path, false, false);
-  // With no subtitle file in the first tab there is nothing to convert.
-  if (Subtitles.SrtFiles(0).isEmpty() || !QFileInfo(Subtitles.SrtFiles(0)).isFile()) {
-    msgBox("Can not find any subtitles", QLatin1String(kAppTitle));
-  } else {
-    // As the menu command does, keeping the result for the exit code.
-    bool quiet = false;
-    autoMadeDivX_ = MakeFinalDivX(quiet);
-  }
+  // The whole conversion is one command: nothing the user gives meanwhile starts inside it.
+  runCommand([this, &aviPath] {
+    QString path = aviPath;
+    OpenAnAviFile(path, false, false);
+    // With no subtitle file in the first tab there is nothing to convert.
+    if (Subtitles.SrtFiles(0).isEmpty() || !QFileInfo(Subtitles.SrtFiles(0)).isFile()) {
+      msgBox("Can not find any subtitles", QLatin1String(kAppTitle));
+    } else {
+      // As the menu command does, keeping the result for the exit code.
+      bool quiet = false;
+      autoMadeDivX_ = MakeFinalDivX(quiet);
+    }
+  });
   close();
 }
 
@@ -255,11 +258,7 @@ void Form1::buildLanguageMenu() {
     entry->setProperty("language", name);
     entry->setCheckable(true);
     setControlIndex(entry, index);
-    connect(entry, &QAction::triggered, this, [this, entry, index] {
-      // The entry has turned its own mark over; the handler decides where the mark goes.
-      entry->setChecked(!entry->isChecked());
-      mnuLangDef_Click(index);
-    });
+    connectCommand(entry, &Form1::mnuLangDef_Click, index);
     mnuLangDef.push_back(entry);
   }
   mnuLangDef[0]->setVisible(false);
@@ -274,7 +273,9 @@ void Form1::buildBatchMenu() {
     QAction* entry = mnuBatchCommands->addAction(menuText(name));
     entry->setObjectName(QStringLiteral("mnuBatch"));
     entry->setProperty("file", name);
-    setControlIndex(entry, static_cast<int>(mnuBatch.size()));
+    const int index = static_cast<int>(mnuBatch.size());
+    setControlIndex(entry, index);
+    connectCommand(entry, &Form1::mnuBatch_Click, index);
     mnuBatch.push_back(entry);
   }
   if (mnuBatch.size() > 1) {
