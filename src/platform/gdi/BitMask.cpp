@@ -179,19 +179,18 @@ const NibbleSelect kNibbles;
 }  // namespace
 
 // Four-bit surfaces hold two pixels a byte: the mask row is lined up on an even column and
-// written eight pixels (four bytes) at a time, each byte of the row read and written once.
+// written sixteen pixels (eight bytes) at a time, each byte of the row read and written once.
 void BitMask::stamp4(const PixelSurface& surface, std::int32_t left, std::int32_t top,
                      std::uint32_t value, const Rect& c) const {
   const std::uint8_t both = static_cast<std::uint8_t>(((value & 0x0Fu) << 4) | (value & 0x0Fu));
-  std::uint32_t pattern;
-  std::memset(&pattern, both, 4);
+  std::uint64_t pattern;
+  std::memset(&pattern, both, 8);
   const std::int32_t base = left & ~1;
   const int shift = left - base;  // 0 or 1
   const std::int32_t words = wordsPerRow_ + shift;
   const std::ptrdiff_t stride = surface.stride;
   for (std::int32_t sy = c.top; sy < c.bottom; ++sy) {
     std::uint8_t* p = surface.row(sy);
-    const std::uint8_t* rowEnd = p + stride;
     const std::uint64_t* r = row(sy - top);
     for (std::int32_t i = 0; i < words; ++i) {
       std::uint64_t v = i < wordsPerRow_ ? r[i] << shift : 0;
@@ -200,24 +199,28 @@ void BitMask::stamp4(const PixelSurface& surface, std::int32_t left, std::int32_
       const std::int64_t x0 = static_cast<std::int64_t>(base) + 64 * static_cast<std::int64_t>(i);
       if (x0 < c.left) v &= (c.left - x0 >= 64) ? 0 : ~((std::uint64_t{1} << (c.left - x0)) - 1);
       if (c.right - x0 < 64) v &= (c.right - x0 <= 0) ? 0 : (std::uint64_t{1} << (c.right - x0)) - 1;
-      while (v) {
-        const int j = std::countr_zero(v) >> 3;
-        const unsigned b = static_cast<unsigned>((v >> (8 * j)) & 0xFFu);
-        v &= ~(std::uint64_t{0xFF} << (8 * j));
-        std::uint8_t* q = p + ((x0 + 8 * j) >> 1);
-        const std::uint32_t sel = kNibbles.select[b];
-        if (q + 4 <= rowEnd) {
-          std::uint32_t d;
-          std::memcpy(&d, q, 4);
+      // Sixteen pixels (eight bytes) a step, without a branch per pixel: most words of a
+      // line's mask are dense ink, and the outline's spread mask all the more. x0 is even, so
+      // the word covers the 32 bytes from pixel x0's; only a step reaching past either end of
+      // the row goes byte by byte.
+      const std::int64_t at = x0 / 2;
+      for (int k = 0; k < 4; ++k, v >>= 16) {
+        if (!(v & 0xFFFFu)) continue;
+        const std::uint64_t first = kNibbles.select[v & 0xFFu], second = kNibbles.select[(v >> 8) & 0xFFu];
+        const std::uint64_t sel = std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+        const std::int64_t from = at + 8 * k;
+        if (from >= 0 && from + 8 <= stride) {
+          std::uint64_t d;
+          std::memcpy(&d, p + from, 8);
           d = (d & ~sel) | (pattern & sel);
-          std::memcpy(q, &d, 4);
-        } else {
-          // The last bytes of the row: no reading or writing past it.
-          std::uint8_t s[4];
-          std::memcpy(s, &sel, 4);
-          for (int k = 0; k < 4 && q + k < rowEnd; ++k) {
-            q[k] = static_cast<std::uint8_t>((q[k] & ~s[k]) | (both & s[k]));
-          }
+          std::memcpy(p + from, &d, 8);
+          continue;
+        }
+        std::uint8_t bytes[8];
+        std::memcpy(bytes, &sel, 8);
+        for (int n = 0; n < 8; ++n) {
+          const std::int64_t byte = from + n;
+          if (byte >= 0 && byte < stride) p[byte] = static_cast<std::uint8_t>((p[byte] & ~bytes[n]) | (both & bytes[n]));
         }
       }
     }

@@ -123,3 +123,52 @@ TEST(BitMask, SpreadIsTheUnionOfEveryOffset) {
   }
   EXPECT_TRUE(BitMask(4, 4).spread(1, 0, 0, 0).isEmpty());
 }
+
+// Stamping sets exactly the mask's pixels inside the clip and the surface, in four bits (two
+// pixels a byte, written sixteen at a time) and in eight: masks starting on odd and even
+// columns, off either edge, over whole and broken words, and rows whose last bytes are not a
+// whole step. Every other byte, the rows' padding among them, stays as it was; the buffer is
+// exactly the surface's, so the sanitizer build sees any write past it.
+TEST(BitMask, StampSetsTheMaskedPixelsInsideTheClipOnly) {
+  std::mt19937 random(11);
+  for (const int bits : {4, 8}) {
+    for (const int surfaceWidth : {7, 30, 64, 100, 131}) {
+      const int surfaceHeight = 9;
+      const int stride = int(strideFor(surfaceWidth, bits));
+      std::vector<std::uint8_t> pixels(std::size_t(stride) * surfaceHeight), expected(pixels.size());
+      PixelSurface s;
+      s.width = surfaceWidth;
+      s.height = surfaceHeight;
+      s.bitsPerPixel = bits;
+      s.stride = stride;
+      s.bits = pixels.data();
+      PixelSurface plain = s;
+      plain.bits = expected.data();
+      for (const int maskWidth : {1, 15, 16, 17, 64, 65, 140}) {
+        BitMask m(maskWidth, 6);
+        for (int y = 0; y < 6; ++y) {
+          for (int x = 0; x < maskWidth; ++x) {
+            if (random() % 3) m.set(x, y);
+          }
+        }
+        m.originX = int(random() % 5) - 2;
+        m.originY = 1;
+        for (const int x : {-70, -9, -1, 0, 1, 2, 3, surfaceWidth - 20, surfaceWidth - 3}) {
+          for (const Rect clip : {s.bounds(), Rect{2, 0, surfaceWidth - 5, 5}, Rect{-4, 2, surfaceWidth + 9, 40}}) {
+            for (auto& p : pixels) p = std::uint8_t(random());
+            expected = pixels;
+            for (int py = std::max(clip.top, 0); py < std::min(clip.bottom, surfaceHeight); ++py) {
+              for (int px = std::max(clip.left, 0); px < std::min(clip.right, surfaceWidth); ++px) {
+                const int mx = px - x - m.originX, my = py - 1 - m.originY;
+                if (mx >= 0 && my >= 0 && mx < maskWidth && my < 6 && m.test(mx, my)) plain.setPixel(px, py, 0x0B);
+              }
+            }
+            m.stamp(s, x, 1, 0x0B, clip);
+            ASSERT_EQ(pixels, expected) << bits << " bits, surface " << surfaceWidth << ", mask " << maskWidth << " at "
+                                        << x << ", clip " << clip.left << ".." << clip.right;
+          }
+        }
+      }
+    }
+  }
+}
