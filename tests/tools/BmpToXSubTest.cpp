@@ -56,6 +56,11 @@ TEST(BmpToXSub, PacksEveryEntryAsItsBitmapAtItsPlaceAndTimes) {
   subs[1].height = 98;
   subs[3].pixels[5] = 7;
   subs[3].pixels[6] = 15;
+  // Dark greys among wide rows of 0 to 3, which are read 32 pixels at a time: inside a step,
+  // at its first pixel, and at the last pixel of a row.
+  subs[2].pixels[10 * 708 + 100] = 9;
+  subs[2].pixels[20 * 708 + 64] = 4;
+  subs[2].pixels[40 * 708 + 707] = 12;
   const Packed p = pack(folder, bmpToXSubLinker("PAL", kColours, subs), subs);
   ASSERT_EQ(p.run.exitCode, 0) << p.run.err.toStdString();
   EXPECT_TRUE(p.run.err.isEmpty()) << p.run.err.toStdString();

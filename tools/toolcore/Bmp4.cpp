@@ -3,6 +3,9 @@
 #include <QtEndian>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "toolcore/InputFile.h"
 #include "toolcore/ToolError.h"
@@ -63,10 +66,11 @@ PackedBmp4 readPackedBmp4(const QString& path, const QString& where) {
 }
 
 PackedBmp4::PairTable PackedBmp4::pairTable(const std::array<std::uint8_t, 16>& map) {
-  PairTable table{};
+  PairTable table;
   for (unsigned byte = 0; byte < 256; ++byte) {
-    table[byte] = std::uint16_t(map[byte >> 4] | (map[byte & 0x0F] << 8));
+    table.pairs[byte] = std::uint16_t(map[byte >> 4] | (map[byte & 0x0F] << 8));
   }
+  table.keepsLowFour = map[0] == 0 && map[1] == 1 && map[2] == 2 && map[3] == 3;
   return table;
 }
 
@@ -74,12 +78,33 @@ void PackedBmp4::unpackRow(int y, int count, const PairTable& table, std::uint8_
   const int fileRow = bottomUp ? height - 1 - y : y;
   const auto* row = reinterpret_cast<const std::uint8_t*>(bytes.constData() + pixelsAt + stride * fileRow);
   const int pairs = count / 2;
-  for (int i = 0; i < pairs; ++i) {
-    std::uint16_t two = table[row[i]];
-    if constexpr (std::endian::native == std::endian::big) two = std::uint16_t((two >> 8) | (two << 8));
-    std::memcpy(out + 2 * i, &two, 2);
+  const auto unpack = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      std::uint16_t two = table.pairs[row[i]];
+      if constexpr (std::endian::native == std::endian::big) two = std::uint16_t((two >> 8) | (two << 8));
+      std::memcpy(out + 2 * i, &two, 2);
+    }
+  };
+  int i = 0;
+#if defined(__SSE2__)
+  if (table.keepsLowFour) {
+    // Thirty-two pixels a step where all of them are 0 to 3, which the map keeps: the nibbles
+    // are split and interleaved, the high one first.
+    const __m128i highBits = _mm_set1_epi8(char(0xCC)), nibble = _mm_set1_epi8(0x0F), zero = _mm_setzero_si128();
+    for (; i + 16 <= pairs; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, highBits), zero)) != 0xFFFF) {
+        unpack(i, i + 16);
+        continue;
+      }
+      const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble), low = _mm_and_si128(v, nibble);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(high, low));
+    }
   }
-  if (count % 2) out[count - 1] = std::uint8_t(table[row[pairs]]);
+#endif
+  unpack(i, pairs);
+  if (count % 2) out[count - 1] = std::uint8_t(table.pairs[row[pairs]]);
 }
 
 IndexedBitmap readBmp4(const QString& path, const QString& where) {

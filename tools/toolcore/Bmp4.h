@@ -27,8 +27,12 @@ struct PackedBmp4 {
   int height = 0;
   std::array<Rgb, 16> colours{};
   int colourCount = 16;
-  // For each file byte, its two pixels' new values: the first in the low byte.
-  using PairTable = std::array<std::uint16_t, 256>;
+  // For each file byte, its two pixels' new values: the first in the low byte; and whether
+  // the map keeps indexes 0 to 3 as they are (a subtitle bitmap's pixels mostly are 0 to 3).
+  struct PairTable {
+    std::array<std::uint16_t, 256> pairs{};
+    bool keepsLowFour = false;
+  };
   static PairTable pairTable(const std::array<std::uint8_t, 16>& map);
   // The first `count` pixels (at most the width) of row `y` from the top, through the table.
   void unpackRow(int y, int count, const PairTable& table, std::uint8_t* out) const;
