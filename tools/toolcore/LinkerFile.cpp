@@ -14,9 +14,24 @@
 namespace kestrava::tools {
 namespace {
 
-const QRegularExpression& timePattern() {
-  static const QRegularExpression re(R"(^(\d{1,2}):([0-5]\d):([0-5]\d)[.,](\d{3})$)");
-  return re;
+// A film's linker file has thousands of lines: its times, numbers and fields are read by hand
+// rather than by regular expressions, which cost several times the rest of the reading.
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The white space that separates a line's fields: ASCII's, as \s means in a regular expression.
+bool isBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// The parts of a line between runs of blanks, as splitting at \s+ gives them: a blank at
+// either end leaves an empty part there.
+QStringList fieldsOf(const QString& line) {
+  QStringList fields;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= line.size(); ++i) {
+    if (i < line.size() && !isBlank(line[i])) continue;
+    if (i > start || i == 0 || i == line.size()) fields << line.mid(start, i - start);
+    start = i + 1;
+  }
+  return fields;
 }
 
 // "2 (0, 0, 0)" in the bmptoxsub layout, "2 = (0, 0, 0)" in the DivXMux layout.
@@ -61,10 +76,6 @@ bool keepTimes(const LinkerEntry& e, const QString& where, const QString& tool) 
   return false;
 }
 
-const QRegularExpression& blankPattern() {
-  static const QRegularExpression re(R"(\s+)");
-  return re;
-}
 
 const QRegularExpression& divxMuxEntryPattern() {
   static const QRegularExpression re(R"(^(\S+)\s+(\S+)\s+(.+?)\s*\(\s*(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s*\)$)");
@@ -77,10 +88,9 @@ std::int64_t timeField(const QString& text, const QString& which, const QString&
 }
 
 int numberField(const QString& text, const QString& which, const QString& where) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  static const QRegularExpression digits(R"(^\d{1,5}$)");
-  if (!ok || !digits.match(text).hasMatch()) {
+  bool ok = !text.isEmpty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), isDigit);
+  const int value = ok ? text.toInt(&ok) : 0;
+  if (!ok) {
     throw ToolError(where, QString("the %1 %2 is not a whole number from 0 to 99999").arg(which, quoteShort(text)));
   }
   return value;
@@ -131,10 +141,26 @@ int divxMuxCanvasHeight(double framesPerSecond) {
 }
 
 std::optional<std::int64_t> parseSubtitleTime(QStringView text) {
-  const auto m = timePattern().match(text.toString());
-  if (!m.hasMatch()) return std::nullopt;
-  return ((m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60 +
-          m.captured(3).toLongLong()) * 1000 + m.captured(4).toLongLong();
+  // "H:MM:SS.mmm" or "HH:MM:SS.mmm", a comma for the dot, minutes and seconds below 60.
+  const qsizetype hourDigits = text.size() - 10;
+  if (hourDigits < 1 || hourDigits > 2) return std::nullopt;
+  const QStringView rest = text.sliced(hourDigits);
+  if (rest[0] != u':' || rest[3] != u':' || (rest[6] != u'.' && rest[6] != u',')) return std::nullopt;
+  std::int64_t hours = 0;
+  for (qsizetype i = 0; i < hourDigits; ++i) {
+    if (!isDigit(text[i])) return std::nullopt;
+    hours = hours * 10 + (text[i].unicode() - u'0');
+  }
+  for (const int i : {1, 2, 4, 5, 7, 8, 9}) {
+    if (!isDigit(rest[i])) return std::nullopt;
+  }
+  if (rest[1] > u'5' || rest[4] > u'5') return std::nullopt;
+  const auto number = [&rest](int at, int count) {
+    std::int64_t v = 0;
+    for (int i = at; i < at + count; ++i) v = v * 10 + (rest[i].unicode() - u'0');
+    return v;
+  };
+  return ((hours * 60 + number(1, 2)) * 60 + number(4, 2)) * 1000 + number(7, 3);
 }
 
 QString formatSubtitleTime(std::int64_t ms) {
@@ -183,7 +209,7 @@ LinkerFile readBmpToXSubLinker(const QString& path, const QString& tool) {
         }
         break;
       case Section::List: {
-        const QStringList f = line.split(blankPattern());
+        const QStringList f = fieldsOf(line);
         if (f.size() != 7) {
           throw ToolError(where, QString("expected \"bitmap show hide width height x y\", found %1").arg(quoteShort(line)));
         }
