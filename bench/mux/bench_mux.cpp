@@ -96,7 +96,11 @@ void writeXsub(const QString& path, int stream, int seconds) {
     out.packets.push_back(encoder.encode(picture(stream, i, start, start + step * 4 / 5), path));
   }
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(serializeXsubStream(out)) < 0) std::exit(1);
+  if (!f.open(QIODevice::WriteOnly)) std::exit(1);
+  QByteArray framing;
+  for (const QByteArrayView piece : xsubStreamPieces(out, framing)) {
+    if (f.write(piece.data(), piece.size()) != piece.size()) std::exit(1);
+  }
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ int run(const QStringList& args) {
   stream.frameWidth = width;
   stream.frameHeight = height;
   stream.packets = packLinkerPictures(linker, width, height, kTool, adjust);
-  output.write(serializeXsubStream(stream));
+  QByteArray framing;
+  output.write(xsubStreamPieces(stream, framing));
   output.commit();
   return kExitOk;
 }

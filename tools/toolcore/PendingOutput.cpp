@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <linux/falloc.h>
@@ -86,19 +88,41 @@ PendingOutput::~PendingOutput() {
   QFile::remove(temp_);
 }
 
-void PendingOutput::write(const QByteArray& bytes) {
-  QFile file(temp_);
-  // The temporary file was made empty a moment ago. Opened for writing alone, QFile would
-  // truncate it again, and ext4 takes a file truncated to nothing for one rewritten in place:
-  // closing it would start writing it all to disk, which nothing here waits for.
-  if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
-    throw ToolError(target_, QString("cannot write the output (%1)").arg(file.errorString()));
+void PendingOutput::write(const std::vector<QByteArrayView>& pieces) {
+  // The temporary file was made empty a moment ago. Opened to be cut to nothing again, ext4
+  // takes a file for one rewritten in place: closing it would start writing it all to disk,
+  // which nothing here waits for.
+  const int fd = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  const auto fail = [this](int err) {
+    throw ToolError(target_, QString("cannot write the output (%1)").arg(std::strerror(err)));
+  };
+  if (fd < 0) fail(errno);
+  // Many pieces a call, as many as the system takes; a call that writes less goes on from
+  // where it stopped.
+  std::vector<iovec> all;
+  all.reserve(pieces.size());
+  for (const QByteArrayView& p : pieces) {
+    if (!p.isEmpty()) all.push_back({const_cast<char*>(p.data()), std::size_t(p.size())});
   }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    throw ToolError(target_, QString("cannot write the output (%1)").arg(file.errorString()));
+  const std::size_t most = std::size_t(std::max(1L, ::sysconf(_SC_IOV_MAX)));
+  std::size_t next = 0;
+  while (next < all.size()) {
+    const std::size_t count = std::min(most, all.size() - next);
+    const ssize_t n = ::writev(fd, all.data() + next, int(count));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      fail(err);
+    }
+    std::size_t left = std::size_t(n);
+    while (left > 0 && left >= all[next].iov_len) left -= all[next++].iov_len;
+    if (left > 0) {
+      all[next].iov_base = static_cast<char*>(all[next].iov_base) + left;
+      all[next].iov_len -= left;
+    }
   }
+  if (::close(fd) != 0) fail(errno);
 }
 
 void PendingOutput::reserve(std::int64_t bytes) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <vector>
 
 namespace kestrava::tools {
 
@@ -25,8 +27,8 @@ class PendingOutput {
 
   const QString& target() const { return target_; }
   const QString& tempPath() const { return temp_; }
-  // Writes `bytes` into the temporary file.
-  void write(const QByteArray& bytes);
+  // Writes the pieces one after another into the temporary file, from its start.
+  void write(const std::vector<QByteArrayView>& pieces);
   // Sets about `bytes` aside on the disk for a large output before it is written piece by
   // piece: the file system then finds every piece's place at once instead of a page at a
   // time. What is not written is given back by commit(). Where the disk cannot set it aside,

@@ -27,22 +27,25 @@ QString recordWhere(const QString& path, std::size_t index) { return QString("%1
 
 }  // namespace
 
-QByteArray serializeXsubStream(const XsubStream& stream) {
-  QByteArray out;
-  qsizetype total = kXsubContainerHeader;
-  for (const QByteArray& p : stream.packets) total += 4 + p.size();
-  out.reserve(total);
-  out.append(kXsubMagic, 4);
-  put16(out, 1);
-  put16(out, std::uint16_t(stream.frameWidth));
-  put16(out, std::uint16_t(stream.frameHeight));
-  put16(out, 0);
-  put32(out, std::uint32_t(stream.packets.size()));
-  for (const QByteArray& p : stream.packets) {
-    put32(out, std::uint32_t(p.size()));
-    out.append(p);
+std::vector<QByteArrayView> xsubStreamPieces(const XsubStream& stream, QByteArray& framing) {
+  framing.clear();
+  framing.reserve(kXsubContainerHeader + 4 * qsizetype(stream.packets.size()));
+  framing.append(kXsubMagic, 4);
+  put16(framing, 1);
+  put16(framing, std::uint16_t(stream.frameWidth));
+  put16(framing, std::uint16_t(stream.frameHeight));
+  put16(framing, 0);
+  put32(framing, std::uint32_t(stream.packets.size()));
+  for (const QByteArray& p : stream.packets) put32(framing, std::uint32_t(p.size()));
+  // The framing is complete before any piece points into it.
+  std::vector<QByteArrayView> pieces;
+  pieces.reserve(1 + 2 * stream.packets.size());
+  pieces.emplace_back(framing.constData(), kXsubContainerHeader);
+  for (std::size_t i = 0; i < stream.packets.size(); ++i) {
+    pieces.emplace_back(framing.constData() + kXsubContainerHeader + 4 * i, 4);
+    pieces.emplace_back(stream.packets[i]);
   }
-  return out;
+  return pieces;
 }
 
 XsubStream readXsubStream(const QString& path) {

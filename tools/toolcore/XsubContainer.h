@@ -28,7 +28,10 @@ struct XsubStream {
 inline constexpr char kXsubMagic[] = "KXSB";
 inline constexpr int kXsubContainerHeader = 16;
 
-QByteArray serializeXsubStream(const XsubStream& stream);
+// The file's bytes as pieces to be written one after another: the header and the records'
+// lengths are held in `framing`, the packets are the stream's own, so a film's megabytes of
+// packets are not copied into one array first.
+std::vector<QByteArrayView> xsubStreamPieces(const XsubStream& stream, QByteArray& framing);
 // Reads a ".xsub" file; a ToolError naming the file and the record when it is not one, or
 // when a record is not an XSUB packet that fits on the file's canvas (xsubPacketFault).
 // The packets point into the returned stream's `storage`.
