@@ -52,12 +52,19 @@ class PassHost : public SubtitleRenderHost {
 // each is written whole or removed, with no wait for the disk as a settings file needs. A
 // bitmap an earlier run left is removed rather than truncated, since ext4 takes a file cut to
 // nothing for one rewritten in place and starts writing it to disk when it is closed; and a
-// link at the name is removed, not written through.
+// link at the name is removed, not written through. The file is made new first and the name
+// removed only when something is there: every making or removing of a name in the folder
+// waits for the folder, which all the drawing threads share, and the road's clean-up leaves
+// the folder empty.
 bool saveThrowAway(const QByteArray& bytes, const QString& path) {
   if (bytes.isEmpty()) return false;
   const QByteArray name = QFile::encodeName(path);
-  if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
-  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const auto create = [&name] { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); };
+  int fd = create();
+  if (fd < 0 && errno == EEXIST) {
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
+    fd = create();
+  }
   if (fd < 0) return false;
   const char* at = bytes.constData();
   qsizetype left = bytes.size();
