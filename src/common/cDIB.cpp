@@ -535,18 +535,24 @@ QImage cDIB::image() const {
   if (s.isPalette()) {
     for (const RgbQuad& q : colorTable_) lookup.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
   }
-  for (int y = 0; y < Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < Width(); ++x) {
-      const std::uint32_t v = s.pixel(x, y);
-      if (s.isPalette()) {
-        line[x] = v < lookup.size() ? lookup[v] : qRgb(0, 0, 0);
-      } else {
-        const gdi::ColorRef c = s.colorOf(v);
-        line[x] = qRgb(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+  // A loop for the bitmap's depth: the window shows the preview's whole frame this way.
+  gdi::withDepth(s.bitsPerPixel, [&](auto bits) {
+    for (int y = 0; y < Height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      const std::uint8_t* row = s.row(y);
+      for (int x = 0; x < Width(); ++x) {
+        const std::uint32_t v = gdi::pixelInRow<bits()>(row, x);
+        if constexpr (bits() <= 8) {
+          line[x] = v < lookup.size() ? lookup[v] : qRgb(0, 0, 0);
+        } else if constexpr (bits() >= 24) {
+          line[x] = 0xFF000000u | v;  // v is 0xRRGGBB, as qRgb packs red, green and blue
+        } else {
+          const gdi::ColorRef c = s.colorOf(v);
+          line[x] = qRgb(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+        }
       }
     }
-  }
+  });
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "platform/gdi/BitMask.h"
 #include "platform/gdi/TextBlock.h"
@@ -214,6 +215,11 @@ bool sameTables(const PixelSurface& a, const PixelSurface& b) {
 }
 
 // The nearest-pixel walk shared by both copies. `keep` decides per source value.
+// What StretchBlt keeps: every pixel.
+struct KeepEvery {
+  bool operator()(std::uint32_t) const { return true; }
+};
+
 template <typename Keep>
 std::int32_t copyPixels(DeviceContext& destDc, std::int32_t x, std::int32_t y, std::int32_t width,
                         std::int32_t height, const DeviceContext& sourceDc, std::int32_t srcX,
@@ -244,17 +250,43 @@ std::int32_t copyPixels(DeviceContext& destDc, std::int32_t x, std::int32_t y, s
     columns[dx - target.left] = srcX + static_cast<std::int32_t>(
         ((2 * static_cast<std::int64_t>(dx - x) + 1) * srcWidth) / (2 * static_cast<std::int64_t>(width)));
   }
-  for (std::int32_t dy = target.top; dy < target.bottom; ++dy) {
-    const std::int32_t sy = srcY + static_cast<std::int32_t>(
-        ((2 * static_cast<std::int64_t>(dy - y) + 1) * srcHeight) / (2 * static_cast<std::int64_t>(height)));
-    if (sy < 0 || sy >= src.height) continue;
-    for (std::int32_t dx = target.left; dx < target.right; ++dx) {
-      const std::int32_t sx = columns[dx - target.left];
-      if (sx < 0 || sx >= src.width) continue;
-      const std::uint32_t v = src.pixel(sx, sy);
-      if (keep(v)) dst.setPixel(dx, dy, convert(v));
+  // The loops are made for each pair of depths: a frame of the preview is copied whole more
+  // than once for every line clicked, and that copy, of colours kept as they are and at their
+  // size, is a copy of the colours' bytes.
+  const bool unstretched = width == srcWidth && height == srcHeight;
+  const auto copyRows = [&](auto srcBits, auto dstBits) {
+    constexpr int fromBytes = srcBits() / 8, toBytes = dstBits() / 8;
+    for (std::int32_t dy = target.top; dy < target.bottom; ++dy) {
+      const std::int32_t sy = srcY + static_cast<std::int32_t>(
+          ((2 * static_cast<std::int64_t>(dy - y) + 1) * srcHeight) / (2 * static_cast<std::int64_t>(height)));
+      if (sy < 0 || sy >= src.height) continue;
+      const std::uint8_t* from = src.row(sy);
+      std::uint8_t* to = dst.row(dy);
+      if constexpr (std::is_same_v<Keep, KeepEvery> && srcBits() >= 24 && dstBits() >= 24) {
+        if (unstretched) {
+          const std::int64_t shift = std::int64_t{srcX} - x;  // sx = dx + shift
+          const std::int64_t first = std::max<std::int64_t>(target.left, -shift);
+          const std::int64_t last = std::min<std::int64_t>(target.right, src.width - shift);
+          const std::uint8_t* s = from + fromBytes * (first + shift);
+          std::uint8_t* d = to + toBytes * first;
+          for (std::int64_t n = first; n < last; ++n, s += fromBytes, d += toBytes) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            if constexpr (toBytes == 4) d[3] = 0;
+          }
+          continue;
+        }
+      }
+      for (std::int32_t dx = target.left; dx < target.right; ++dx) {
+        const std::int32_t sx = columns[dx - target.left];
+        if (sx < 0 || sx >= src.width) continue;
+        const std::uint32_t v = pixelInRow<srcBits()>(from, sx);
+        if (keep(v)) setPixelInRow<dstBits()>(to, dx, convert(v));
+      }
     }
-  }
+  };
+  withDepth(src.bitsPerPixel, [&](auto s) { withDepth(dst.bitsPerPixel, [&](auto d) { copyRows(s, d); }); });
   return 1;
 }
 
@@ -265,8 +297,7 @@ std::int32_t StretchBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std
                         std::int32_t srcY, std::int32_t srcWidth, std::int32_t srcHeight,
                         std::uint32_t rop) {
   if (rop != SRCCOPY) return 0;
-  return copyPixels(dest, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight,
-                    [](std::uint32_t) { return true; });
+  return copyPixels(dest, x, y, width, height, source, srcX, srcY, srcWidth, srcHeight, KeepEvery{});
 }
 
 std::int32_t TransparentBlt(DeviceContext& dest, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -83,52 +83,13 @@ ColorRef PixelSurface::colorOf(std::uint32_t value) const {
 }
 
 std::uint32_t PixelSurface::pixel(std::int32_t x, std::int32_t y) const {
-  const std::uint8_t* p = row(y);
-  switch (bitsPerPixel) {
-    case 1: return (p[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 4: return (x & 1) ? (p[x >> 1] & 0x0Fu) : (p[x >> 1] >> 4);
-    case 8: return p[x];
-    case 16: return static_cast<std::uint32_t>(p[2 * x] | (p[2 * x + 1] << 8));
-    case 24: p += 3 * x; return p[0] | (p[1] << 8) | (p[2] << 16);
-    case 32: p += 4 * x; return p[0] | (p[1] << 8) | (p[2] << 16);
-    default: return 0;
-  }
+  std::uint32_t v = 0;
+  withDepth(bitsPerPixel, [&](auto bits) { v = pixelInRow<bits()>(row(y), x); });
+  return v;
 }
 
 void PixelSurface::setPixel(std::int32_t x, std::int32_t y, std::uint32_t value) const {
-  std::uint8_t* p = row(y);
-  switch (bitsPerPixel) {
-    case 1: {
-      const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
-      if (value & 1u) p[x >> 3] |= bit; else p[x >> 3] &= static_cast<std::uint8_t>(~bit);
-      break;
-    }
-    case 4: {
-      std::uint8_t& byte = p[x >> 1];
-      byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0u) | (value & 0x0Fu))
-                     : static_cast<std::uint8_t>((byte & 0x0Fu) | ((value & 0x0Fu) << 4));
-      break;
-    }
-    case 8: p[x] = static_cast<std::uint8_t>(value); break;
-    case 16:
-      p[2 * x] = static_cast<std::uint8_t>(value);
-      p[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
-      break;
-    case 24:
-      p += 3 * x;
-      p[0] = static_cast<std::uint8_t>(value);
-      p[1] = static_cast<std::uint8_t>(value >> 8);
-      p[2] = static_cast<std::uint8_t>(value >> 16);
-      break;
-    case 32:
-      p += 4 * x;
-      p[0] = static_cast<std::uint8_t>(value);
-      p[1] = static_cast<std::uint8_t>(value >> 8);
-      p[2] = static_cast<std::uint8_t>(value >> 16);
-      p[3] = 0;
-      break;
-    default: break;
-  }
+  withDepth(bitsPerPixel, [&](auto bits) { setPixelInRow<bits()>(row(y), x, value); });
 }
 
 void PixelSurface::fillSpan(std::int32_t y, std::int32_t x0, std::int32_t x1,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/gdi/GdiTypes.h"
 
@@ -46,6 +47,57 @@ struct PixelSurface {
   // Fills the part of `rect` inside the surface.
   void fillRect(const Rect& rect, std::uint32_t value) const;
 };
+
+// The value of pixel x of a row of `Bits` bits per pixel, and setting it: what pixel() and
+// setPixel() do, for loops that know the depth before they go over the pixels.
+template <int Bits>
+inline std::uint32_t pixelInRow(const std::uint8_t* p, std::int32_t x) {
+  if constexpr (Bits == 1) return (p[x >> 3] >> (7 - (x & 7))) & 1u;
+  if constexpr (Bits == 4) return (x & 1) ? (p[x >> 1] & 0x0Fu) : (p[x >> 1] >> 4);
+  if constexpr (Bits == 8) return p[x];
+  if constexpr (Bits == 16) return static_cast<std::uint32_t>(p[2 * x] | (p[2 * x + 1] << 8));
+  if constexpr (Bits == 24) return p[3 * x] | (p[3 * x + 1] << 8) | (p[3 * x + 2] << 16);
+  if constexpr (Bits == 32) return p[4 * x] | (p[4 * x + 1] << 8) | (p[4 * x + 2] << 16);
+  return 0;
+}
+
+template <int Bits>
+inline void setPixelInRow(std::uint8_t* p, std::int32_t x, std::uint32_t value) {
+  if constexpr (Bits == 1) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
+    if (value & 1u) p[x >> 3] |= bit; else p[x >> 3] &= static_cast<std::uint8_t>(~bit);
+  } else if constexpr (Bits == 4) {
+    std::uint8_t& byte = p[x >> 1];
+    byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0u) | (value & 0x0Fu))
+                   : static_cast<std::uint8_t>((byte & 0x0Fu) | ((value & 0x0Fu) << 4));
+  } else if constexpr (Bits == 8) {
+    p[x] = static_cast<std::uint8_t>(value);
+  } else if constexpr (Bits == 16) {
+    p[2 * x] = static_cast<std::uint8_t>(value);
+    p[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+  } else if constexpr (Bits == 24 || Bits == 32) {
+    p += (Bits / 8) * x;
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+    p[2] = static_cast<std::uint8_t>(value >> 16);
+    if constexpr (Bits == 32) p[3] = 0;
+  }
+}
+
+// Calls `f` with std::integral_constant<int, Bits> for the surface's depth (1, 4, 8, 16, 24 or
+// 32), so a loop over pixels is made once for each depth; false for any other depth.
+template <typename F>
+bool withDepth(std::int32_t bitsPerPixel, F&& f) {
+  switch (bitsPerPixel) {
+    case 1: f(std::integral_constant<int, 1>{}); return true;
+    case 4: f(std::integral_constant<int, 4>{}); return true;
+    case 8: f(std::integral_constant<int, 8>{}); return true;
+    case 16: f(std::integral_constant<int, 16>{}); return true;
+    case 24: f(std::integral_constant<int, 24>{}); return true;
+    case 32: f(std::integral_constant<int, 32>{}); return true;
+    default: return false;
+  }
+}
 
 // The colour-table entry nearest to a colour (least squared distance, the first on a tie).
 std::int32_t nearestIndex(const RgbQuad* table, std::int32_t count, ColorRef color);

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
@@ -183,4 +184,48 @@ TEST(Blit, PaletteBitmapsWithEqualTablesKeepTheirIndexes) {
   EXPECT_NE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 2, 1, SRCCOPY), 0);
   EXPECT_EQ(dst.surface.pixel(1, 0), 2u);
   EXPECT_EQ(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 2, 1, 0x00EE0086), 0);  // not SRCCOPY
+}
+
+// Copying works alike between any two depths, stretched or not, and placed partly off the
+// target or reaching past the source: every pixel of the target takes the colour of the source
+// pixel nearest to it, as the target's depth shows that colour (a palette target its nearest
+// entry), and a pixel whose nearest lies outside the source is left. The colours are ones
+// every depth holds exactly.
+TEST(Blit, EveryDepthCopiesToEveryDepth) {
+  const ColorRef colours[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 132, 255)};
+  const auto fillTable = [&colours](Bitmap& b, bool reversed) {
+    for (std::size_t i = 0; i < b.table.size(); ++i) {
+      const ColorRef c = colours[reversed ? 3 - i % 4 : i % 4];
+      b.table[i] = RgbQuad{std::uint8_t(GetBValue(c)), std::uint8_t(GetGValue(c)), std::uint8_t(GetRValue(c)), 0};
+    }
+  };
+  for (const int from : {1, 4, 8, 16, 24, 32}) {
+    for (const int to : {1, 4, 8, 16, 24, 32}) {
+      for (const auto& [stretched, at, srcX] : {std::tuple{false, 1, 0}, {true, 1, 0}, {false, -2, 1}, {false, 1, -1}, {true, 3, 2}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to << (stretched ? " bits, stretched" : " bits")
+                                        << " at " << at << " from " << srcX);
+        Bitmap src(7, 5, from), dst(13, 9, to);
+        fillTable(src, false);
+        fillTable(dst, true);
+        const int kinds = from == 1 ? 2 : 4;
+        for (int y = 0; y < 5; ++y) {
+          for (int x = 0; x < 7; ++x) src.surface.setPixel(x, y, src.surface.pixelValueFor(colours[(x * 3 + y) % kinds]));
+        }
+        dst.dc.FillRect({0, 0, 13, 9}, RGB(255, 255, 255));
+        const int w = stretched ? 11 : 7, h = stretched ? 8 : 5;
+        ASSERT_NE(StretchBlt(dst.dc, at, 1, w, h, src.dc, srcX, 0, 7, 5, SRCCOPY), 0);
+        for (int y = 0; y < 9; ++y) {
+          for (int x = 0; x < 13; ++x) {
+            ColorRef want = RGB(255, 255, 255);
+            if (x >= at && x < at + w && y >= 1 && y < 1 + h) {
+              const int sx = srcX + (2 * (x - at) + 1) * 7 / (2 * w), sy = (2 * (y - 1) + 1) * 5 / (2 * h);
+              if (sx >= 0 && sx < 7) want = src.surface.colorOf(src.surface.pixel(sx, sy));
+            }
+            ASSERT_EQ(dst.surface.colorOf(dst.surface.pixel(x, y)), dst.surface.colorOf(dst.surface.pixelValueFor(want)))
+                << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
