@@ -79,23 +79,26 @@ struct Preview {
   QImage shown{600, 480, QImage::Format_RGB32};
 };
 
-void grabAndCompose(benchmark::State& state, std::int32_t frame, bool keptOpen) {
+// `before`: the frame an earlier grab held, or -1 for a file not yet open.
+void grabAndCompose(benchmark::State& state, std::int32_t frame, std::int32_t before) {
   Preview preview;
   for (auto _ : state) {
     state.PauseTiming();
     previewGrabber().close();
-    // Kept open: an earlier grab of another frame opened the file and moved the decoder away.
-    if (keptOpen) preview.grab(frame > 500 ? 100 : 900);
+    if (before >= 0) preview.grab(before);
     state.ResumeTiming();
     preview.grab(frame);
     preview.click();
   }
 }
 
-void BM_SwitchOnFrame1000(benchmark::State& state) { grabAndCompose(state, 1000, false); }
-void BM_GrabFrame1000KeptOpen(benchmark::State& state) { grabAndCompose(state, 1000, true); }
+void BM_SwitchOnFrame1000(benchmark::State& state) { grabAndCompose(state, 1000, -1); }
+// Kept open: an earlier grab of a frame far away opened the file and moved the decoder away.
+void BM_GrabFrame1000KeptOpen(benchmark::State& state) { grabAndCompose(state, 1000, 100); }
 // The worst place in a group of pictures: 24 frames after its key frame.
-void BM_GrabFrame1024KeptOpen(benchmark::State& state) { grabAndCompose(state, 1024, true); }
+void BM_GrabFrame1024KeptOpen(benchmark::State& state) { grabAndCompose(state, 1024, 100); }
+// Stepping on through a scene: the frame held lies 12 frames before, in the same group.
+void BM_StepToFrame1024From1012(benchmark::State& state) { grabAndCompose(state, 1024, 1012); }
 
 void BM_ClickWithFrameHeld(benchmark::State& state) {
   Preview preview;
@@ -106,6 +109,7 @@ void BM_ClickWithFrameHeld(benchmark::State& state) {
 BENCHMARK(BM_SwitchOnFrame1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GrabFrame1000KeptOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GrabFrame1024KeptOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StepToFrame1024From1012)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ClickWithFrameHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -87,6 +87,7 @@ class BenchUi : public RoadUi {
   void status(const QString&) override {}
   QString creatingBitmapsText() override { return QStringLiteral("Creating Bitmaps... "); }
   WaitOutcome runAndWait(const BatchLaunch& launch) override {
+    batchStarted = seconds(roadTimer);
     const Run r = spawnAndWait(launch.program, launch.arguments, launch.workingDirectory);
     runnerPeakMb = std::max(runnerPeakMb, r.peakMb);
     lastBatchSeconds = r.wall;
@@ -98,6 +99,9 @@ class BenchUi : public RoadUi {
   }
   double runnerPeakMb = 0;
   double lastBatchSeconds = 0;
+  // When the last road started, and how long after it the batch started.
+  QElapsedTimer roadTimer;
+  double batchStarted = 0;
 };
 
 std::vector<PassTab> benchTabs(const QString& folder, int filmSeconds) {
@@ -174,13 +178,16 @@ int main(int argc, char** argv) {
   const QString output = QDir(films).filePath("film.divx");
   std::printf("film: %.0f MB; %d tabs of %d two-line subtitles\n", double(QFileInfo(film).size()) / 1e6, kTabs, kLines);
 
-  // The bitmap pass alone, bitmaps saved into a folder of its own.
+  // The bitmap pass alone, bitmaps saved into a folder of its own that is empty each time,
+  // as the road's clean-up leaves its folder.
   {
     const QString pass = dir.filePath("pass");
-    QDir().mkpath(pass);
     PassSettings settings;
     std::vector<double> times;
     for (int r = 0; r < 3; ++r) {
+      QDir(pass).removeRecursively();
+      QDir().mkpath(pass);
+      ::sync();
       QElapsedTimer t;
       t.start();
       if (!runBitmapPass(snapshot.tabs, settings, pass).ok) return 1;
@@ -195,14 +202,13 @@ int main(int argc, char** argv) {
   auto road = [&]() {
     QFile::remove(output);
     ::sync();
-    QElapsedTimer t;
-    t.start();
+    ui.roadTimer.start();
     DivXRoad job(snapshot, ui);
     if (!job.MakeFinalDivX(true)) {
       std::fprintf(stderr, "the road failed\n");
       std::exit(1);
     }
-    return seconds(t);
+    return seconds(ui.roadTimer);
   };
   const QStringList ffmpeg{"-v", "error", "-y", "-i", film, "-map", "0", "-c", "copy", copy};
   auto plainCopy = [&]() {
@@ -214,21 +220,27 @@ int main(int argc, char** argv) {
   };
   road();
   double ffmpegPeak = plainCopy().peakMb;
-  std::vector<double> ours, theirs, batches;
+  std::vector<double> ours, theirs, before, batches, after;
   for (int r = 0; r < runs; ++r) {
     const double a = road();
     const Run b = plainCopy();
     ffmpegPeak = std::max(ffmpegPeak, b.peakMb);
     ours.push_back(a);
     theirs.push_back(b.wall);
+    before.push_back(ui.batchStarted);
     batches.push_back(ui.lastBatchSeconds);
-    std::printf("run %d: the road %.2f s, ffmpeg -c copy %.2f s\n", r + 1, a, b.wall);
+    after.push_back(a - ui.batchStarted - ui.lastBatchSeconds);
+    std::printf("run %d: the road %.2f s (before the batch %.2f s, the batch %.2f s, after it %.2f s), "
+                "ffmpeg -c copy %.2f s\n",
+                r + 1, a, ui.batchStarted, ui.lastBatchSeconds, after.back(), b.wall);
     std::fflush(stdout);
   }
   const double ratio = median(ours) / median(theirs);
-  std::printf("median: the road %.2f s (of it the batch %.2f s), ffmpeg -c copy %.2f s, ratio %.2f (floor at most "
-              "2.00: %s)\n",
-              median(ours), median(batches), median(theirs), ratio, ratio <= 2.0 ? "met" : "NOT met");
+  std::printf("median: the road %.2f s (before the batch %.2f s: staging and the bitmap pass; the batch %.2f s; "
+              "after it %.2f s: the clean-up), ffmpeg -c copy %.2f s\n",
+              median(ours), median(before), median(batches), median(after), median(theirs));
+  std::printf("GOAL the road at most 1.30 times ffmpeg -c copy: %.2f times, %s\n", ratio,
+              ratio <= 1.3 ? "met" : "NOT met");
 
   // Peak memory of each process: the tools run one by one as the batch runs them.
   {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,8 +22,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 40;
 
-// A forward decode from where the decoder stands is cheaper than a seek back to the key frame
-// when the wanted frame lies only this many frames ahead.
+// Without an index that names the key frames, a forward decode from where the decoder stands
+// is taken to be cheaper than a seek when the wanted frame lies only this many frames ahead.
 constexpr std::int64_t kForwardWindow = 30;
 
 void putU16(std::uint8_t* p, std::uint16_t v) {
@@ -102,6 +103,8 @@ struct FrameGrabber::Impl {
 
   GrabStatus openFile(const QString& fileName);
   std::int64_t timestampOf(std::int32_t frame) const;
+  std::optional<std::int64_t> keyFrameAtOrBefore(std::int64_t timestamp) const;
+  bool goOnTo(std::int64_t target) const;
   bool seekTo(std::int64_t timestamp);
   bool decodeUpTo(std::int64_t target, bool& gotFrame);
   bool toPackedDib(const AVFrame& frame);
@@ -179,8 +182,9 @@ GrabStatus FrameGrabber::Impl::openFile(const QString& fileName) {
   }
   codec->pkt_timebase = st->time_base;
   // A frame deep in its group of pictures needs every picture back to the key frame before it;
-  // a few decoding threads shorten that wait (measured: a third off a 24-frame run).
-  codec->thread_count = 3;
+  // a few decoding threads shorten that wait (measured on 15 cores for a 25-frame run: 31 ms on
+  // one thread, 23 ms on three, 20 ms on four, no less on six or eight).
+  codec->thread_count = 4;
   codec->thread_type = FF_THREAD_FRAME;
   if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return openStatus = GrabStatus::NoDecoder;
 
@@ -199,6 +203,24 @@ GrabStatus FrameGrabber::Impl::openFile(const QString& fileName) {
 std::int64_t FrameGrabber::Impl::timestampOf(std::int32_t frame) const {
   const AVRational base = format->streams[stream]->time_base;
   return firstTimestamp + av_rescale_q(static_cast<std::int64_t>(frame) - facts.start, frameDuration, base);
+}
+
+std::optional<std::int64_t> FrameGrabber::Impl::keyFrameAtOrBefore(std::int64_t timestamp) const {
+  AVStream* st = format->streams[stream];
+  const int i = av_index_search_timestamp(st, timestamp, AVSEEK_FLAG_BACKWARD);
+  const AVIndexEntry* entry = i >= 0 ? avformat_index_get_entry(st, i) : nullptr;
+  if (!entry) return std::nullopt;
+  return entry->timestamp;
+}
+
+// Whether decoding on from where the decoder stands reaches `target` with no more pictures
+// than a seek to the key frame before it: always when the decoder stands in the target's
+// group of pictures (stepping through a scene), never when it stands on a later picture.
+bool FrameGrabber::Impl::goOnTo(std::int64_t target) const {
+  if (!positioned || lastTimestamp == AV_NOPTS_VALUE || target <= lastTimestamp) return false;
+  if (const auto key = keyFrameAtOrBefore(target)) return lastTimestamp + 1 >= *key;
+  const std::int64_t window = av_rescale_q(kForwardWindow, frameDuration, format->streams[stream]->time_base);
+  return target - lastTimestamp <= window;
 }
 
 bool FrameGrabber::Impl::seekTo(std::int64_t timestamp) {
@@ -328,12 +350,9 @@ GrabStatus FrameGrabber::grab(const QString& path, std::int32_t& frame) {
   if (wanted == d.keptFrame && !d.dib.empty()) return GrabStatus::Ok;
 
   const std::int64_t target = d.timestampOf(wanted);
-  const std::int64_t window = av_rescale_q(kForwardWindow, d.frameDuration, d.format->streams[d.stream]->time_base);
-  const bool ahead = d.positioned && d.lastTimestamp != AV_NOPTS_VALUE && target > d.lastTimestamp &&
-                     target - d.lastTimestamp <= window;
   bool got = false;
-  if (ahead) {
-    // Nearby ahead: keep decoding. A picture already decoded past the target would be lost,
+  if (d.goOnTo(target)) {
+    // Ahead in reach: keep decoding. A picture already decoded past the target would be lost,
     // so this only runs when the decoder last stopped on a picture at or before it.
     if (!d.decodeUpTo(target, got)) got = false;
   }

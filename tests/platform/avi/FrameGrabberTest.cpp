@@ -199,18 +199,23 @@ TEST(FrameGrabber, EmptyChunksCountAsFrames) {
 }
 
 // The file and decoder stay open between grabs; jumping back, stepping on and repeating give
-// the same pictures as a fresh grabber does.
+// the same pictures as a fresh grabber does. Stepping on decodes on from the picture held when
+// the wanted one lies in its group of pictures, however far (in groups of 50, 0 to 21 and 55
+// to 99), and seeks when a key frame lies between and is nearer (in groups of 20, 38 to 41).
 TEST(FrameGrabber, KeptDecoderGivesTheSamePicturesAsAFreshOne) {
-  TempProgramFolder folder;
-  const QString avi = makeFixture(folder, "film.avi", {640, 480, "25", 4.0, false, {"-g", "20"}});
-  ASSERT_FALSE(avi.isEmpty());
-  FrameGrabber kept;
-  for (std::int32_t n : {60, 10, 11, 13, 13, 40, 39, 99, 0}) {
-    std::int32_t a = n, b = n;
-    ASSERT_EQ(kept.grab(avi, a), GrabStatus::Ok) << n;
-    FrameGrabber fresh;
-    ASSERT_EQ(fresh.grab(avi, b), GrabStatus::Ok) << n;
-    EXPECT_EQ(kept.packedDib(), fresh.packedDib()) << n;
+  for (const char* group : {"20", "50"}) {
+    SCOPED_TRACE(testing::Message() << "key frames every " << group);
+    TempProgramFolder folder;
+    const QString avi = makeFixture(folder, "film.avi", {640, 480, "25", 4.0, false, {"-g", group}});
+    ASSERT_FALSE(avi.isEmpty());
+    FrameGrabber kept;
+    for (std::int32_t n : {60, 10, 11, 13, 13, 40, 39, 99, 0, 21, 38, 41, 49, 55, 79, 61, 62, 99}) {
+      std::int32_t a = n, b = n;
+      ASSERT_EQ(kept.grab(avi, a), GrabStatus::Ok) << n;
+      FrameGrabber fresh;
+      ASSERT_EQ(fresh.grab(avi, b), GrabStatus::Ok) << n;
+      EXPECT_EQ(kept.packedDib(), fresh.packedDib()) << n;
+    }
   }
 }
 
