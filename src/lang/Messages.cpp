@@ -41,6 +41,9 @@ constexpr std::array kMessages = {
     DefaultMessage{Module1, 3, "Can not get frame of file '"},
     DefaultMessage{Module1, 4, "There was an error working with the file:"},
     DefaultMessage{Form2, 1, "Nothing to save"},
+    // Follows the script's path: the name the editor adds ".kvx" to was not the one the save
+    // dialog asked about.
+    DefaultMessage{Form2, 2, " already exists. Do you want to replace it?"},
     DefaultMessage{Form3, 1, "Select something to update"},
     DefaultMessage{frmSelectSubs, 1, "Please set something"},
     DefaultMessage{frmSelectSubs, 2, " subtitles selected"},
