@@ -131,6 +131,8 @@ BatchScriptEditor::BatchScriptEditor(BatchCommandAsker askSelectCommand, BatchCo
   // The popup of the Add buttons; it never shows anywhere else.
   mnuHidden = new QMenu("Hidden", this);
   mnuHidden->setObjectName(QStringLiteral("mnuHidden"));
+  // A menu pops up as a window of its own, which takes no font from the page.
+  mnuHidden->setFont(font());
   mnuSelect = mnuHidden->addAction("Select command");
   mnuSelect->setObjectName(QStringLiteral("mnuSelect"));
   mnuPosAl = mnuHidden->addAction("Pos and alignment command");
