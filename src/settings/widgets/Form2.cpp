@@ -88,8 +88,8 @@ Form2::Form2(Form2Host& host, QWidget* parent, std::unique_ptr<RightClickVerb> v
   const char* tabs[] = {"General", "Creating DivX", "Fonts", "Batch", "Extra"};
   for (int i = 0; i < 5; ++i) {
     if (i == 3) {
-      batchEditor = new BatchScriptEditor([&host] { return host.askSelectCommand(); },
-                                          [&host] { return host.askPosAlignmentCommand(); }, TabStrip1);
+      batchEditor = new BatchScriptEditor([this] { return host_.askSelectCommand(); },
+                                          [this] { return host_.askPosAlignmentCommand(); }, TabStrip1);
       Picture1[i] = batchEditor;
     } else {
       Picture1[i] = new QWidget(TabStrip1);
