@@ -41,6 +41,13 @@ constexpr std::array kMessages = {
     DefaultMessage{Module1, 3, "Can not get frame of file '"},
     DefaultMessage{Module1, 4, "There was an error working with the file:"},
     DefaultMessage{Form2, 1, "Nothing to save"},
+    // Follows the script's path: the name the editor adds ".kvx" to was not the one the save
+    // dialog asked about.
+    DefaultMessage{Form2, 2, " already exists. Do you want to replace it?"},
+    // Each follows the quoted caption of the field whose number OK refuses.
+    DefaultMessage{Form2, 3, " must be a number from 1 to 8."},
+    DefaultMessage{Form2, 4, " must be a number from -1 (the first frame) to 2147483647."},
+    DefaultMessage{Form2, 5, " must be a number from 1 to 2147483647."},
     DefaultMessage{Form3, 1, "Select something to update"},
     DefaultMessage{frmSelectSubs, 1, "Please set something"},
     DefaultMessage{frmSelectSubs, 2, " subtitles selected"},

@@ -14,6 +14,7 @@
 
 #include "DialogTexts.h"
 #include "TestSupport.h"
+#include "WidgetChecks.h"
 #include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
 #include "lang/widgets/frmCreateLang.h"

@@ -241,6 +241,11 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void mnuCreateLang_Click();
   void mnuExit_Click();
 
+  // The options dialog, modal to the main window (Form1Options.cpp). It reaches the window
+  // through an OptionsHost, which also shows the Batch page's two command dialogs.
+  void mnuOptions_Click();
+  class OptionsHost;
+
   // A toolbar button by its key.
   QAction* toolbarButton(QToolBar* toolbar, const QString& key) const;
 
