@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "DialogTexts.h"
 #include "TestSupport.h"
 #include "WidgetChecks.h"
 #include "common/widgets/WidgetLook.h"

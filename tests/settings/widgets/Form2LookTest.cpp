@@ -100,7 +100,9 @@ TEST_F(Form2Test, EnglishFileHoldsTheDialogTexts) {
     listing += QString("\t\t%1=\"%2\"\n").arg(t.key, escaped);
     const auto text = english.text(u"Form2_Design", t.key);
     EXPECT_TRUE(text.has_value()) << "Form2_Design lacks " << t.key.toStdString();
-    if (text) EXPECT_EQ(*text, t.text) << t.key.toStdString();
+    if (text) {
+      EXPECT_EQ(*text, t.text) << t.key.toStdString();
+    }
   }
   QFile out(test::testOutputDir() + "/form2-design-section.txt");
   if (out.open(QIODevice::WriteOnly)) out.write(listing.toUtf8());
@@ -151,7 +153,9 @@ TEST_F(Form2Test, EveryPageShowsEveryTextWhole) {
       EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
       EXPECT_LE(bar->tabRect(i).right(), f->TabStrip1->width());
     }
-    if (QByteArray(language) == "german") EXPECT_GE(f->width(), englishSize.width());
+    if (QByteArray(language) == "german") {
+      EXPECT_GE(f->width(), englishSize.width());
+    }
   }
 }
 

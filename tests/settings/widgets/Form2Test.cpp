@@ -268,8 +268,12 @@ TEST_F(Form2Test, EnableRules) {
     }
     for (const auto& [name, text] : c.texts) {
       QWidget* control = f->findChild<QWidget*>(QString::fromStdString(name));
-      if (auto* box = qobject_cast<QLineEdit*>(control)) EXPECT_EQ(box->text(), text) << name;
-      if (auto* list = qobject_cast<QComboBox*>(control)) EXPECT_EQ(list->currentText(), text) << name;
+      if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        EXPECT_EQ(box->text(), text) << name;
+      }
+      if (auto* list = qobject_cast<QComboBox*>(control)) {
+        EXPECT_EQ(list->currentText(), text) << name;
+      }
     }
   }
   // The checked boxes of the method not chosen keep their marks.
@@ -552,7 +556,9 @@ TEST_F(Form2Test, OkRefusesANumberTheOptionsCannotHoldAndNamesItsField) {
     EXPECT_EQ(f->TabStrip1->currentIndex(), c.page);
     // The box is brought forward to be mended, unless it is disabled (the other method is
     // chosen), where only the message can name it.
-    if (c.field) EXPECT_EQ(f->focusWidget() ? f->focusWidget()->objectName() : QString(), c.field);
+    if (c.field) {
+      EXPECT_EQ(f->focusWidget() ? f->focusWidget()->objectName() : QString(), c.field);
+    }
     EXPECT_EQ(ProgramOptions, Options{});
     EXPECT_TRUE(host.calls.empty());
     EXPECT_FALSE(QFile::exists(iniPath()));
