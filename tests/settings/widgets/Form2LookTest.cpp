@@ -122,7 +122,9 @@ TEST_F(Form2Test, EveryPageShowsEveryTextWhole) {
   QSize englishSize;
   for (const char* language : {"english", "german"}) {
     SCOPED_TRACE(language);
-    if (QByteArray(language) == "german") ASSERT_TRUE(LangDoc().loadBytes(germanOptions()));
+    if (QByteArray(language) == "german") {
+      ASSERT_TRUE(LangDoc().loadBytes(germanOptions()));
+    }
     const auto f = open();
     if (QByteArray(language) == "german") {
       ASSERT_EQ(f->Command1->text(), QString::fromUtf8("Übernehmen"));
