@@ -1,7 +1,8 @@
 // The language document and the language-file editor's tree. Any bytes load or leave the
 // document without a root; a loaded document saves as a file that loads as the same sections
-// and texts, and saving that again gives the same bytes. A document the editor accepts makes a
-// tree with one node per root, section and text, each found again by its names.
+// and texts, and (holding no text outside attributes) saving that again gives the same bytes.
+// A document the editor accepts makes a tree with one node per root, section and text, each
+// found again by its names.
 
 #include "FuzzSupport.h"
 #include "lang/LangDoc.h"
@@ -29,6 +30,21 @@ QStringList outline(const LanguageDocument& doc) {
   walker.out = &out;
   const_cast<pugi::xml_document&>(doc.xml()).traverse(walker);
   return out;
+}
+
+// Whether any element holds text of its own (not an attribute): a language file has none, and
+// no reader reads it; saving keeps it but lays it out anew (a "&#13;" in it is written as a
+// line break, which the next load reads as layout), so such files are not byte-stable.
+bool holdsText(const LanguageDocument& doc) {
+  struct Walker : pugi::xml_tree_walker {
+    bool found = false;
+    bool for_each(pugi::xml_node& node) override {
+      found = found || node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+      return !found;
+    }
+  } walker;
+  const_cast<pugi::xml_document&>(doc.xml()).traverse(walker);
+  return walker.found;
 }
 
 void checkTree(const LanguageDocument& doc) {
@@ -79,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(again.loadBytes(saved), QString::fromUtf8(saved));
   FUZZ_CHECK(outline(again) == outline(doc),
              outline(doc).join(u'\n') + QStringLiteral("\n---- saved and loaded again:\n") + outline(again).join(u'\n'));
+  if (holdsText(doc)) return 0;
   FUZZ_CHECK(again.toBytes() == saved, QString::fromUtf8(saved) + QStringLiteral("\n---- saved again:\n") +
                                            QString::fromUtf8(again.toBytes()));
   return 0;
