@@ -28,7 +28,15 @@ BatchScriptRead readBatchScript(const QString& path) {
   if (!read.bytes) {
     return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, read.problem)};
   }
-  return {splitLines(decodeDetectedText(*read.bytes)), QString()};
+  const QString text = decodeDetectedText(*read.bytes);
+  // No script the editor writes holds a NUL. A file that does (a picture, a film) is no text:
+  // taken, it would show as another text and be saved back as yet another.
+  if (text.contains(QChar(0))) {
+    return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: it holds a NUL character, so it is "
+                                         "no text file.")
+                              .arg(path)};
+  }
+  return {splitLines(text), QString()};
 }
 
 BatchScriptText batchScriptText(const QStringList& lines) {

@@ -25,7 +25,8 @@ struct BatchScriptRead {
 };
 
 // Reads a script: only a regular file of at most kMaxBatchScriptBytes, never waiting on a
-// FIFO; decoded as the program decodes text files from outside (decodeText).
+// FIFO, holding no NUL character; decoded as the program decodes text files from outside
+// (decodeDetectedText).
 BatchScriptRead readBatchScript(const QString& path);
 
 // The script as the editor shows it.

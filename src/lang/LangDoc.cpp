@@ -37,12 +37,28 @@ bool hasDuplicateAttributes(const pugi::xml_node& element) {
   return false;
 }
 
-// Walks the elements under the root in document order without recursion, so that no nesting
+// pugixml writes a character reference to no character ("&#6666666;", "&#xD800;") as bytes
+// that are no UTF-8. Saved by the editor, they would make the whole file read as Windows-1252,
+// every other text garbled; the reference is not well-formed XML either.
+bool isUtf8Text(const char* text) {
+  return isValidUtf8(QByteArray::fromRawData(text, static_cast<qsizetype>(std::strlen(text))));
+}
+
+bool holdsOnlyCharacters(const pugi::xml_node& node) {
+  if (!isUtf8Text(node.name()) || !isUtf8Text(node.value())) return false;
+  for (const pugi::xml_attribute& attribute : node.attributes()) {
+    if (!isUtf8Text(attribute.name()) || !isUtf8Text(attribute.value())) return false;
+  }
+  return true;
+}
+
+// Walks the nodes under the root in document order without recursion, so that no nesting
 // can exhaust the stack. The root element is level 1.
 bool isSoundTree(const pugi::xml_node& root) {
   pugi::xml_node node = root;
   int depth = 1;
   while (node) {
+    if (!holdsOnlyCharacters(node)) return false;
     if (node.type() == pugi::node_element) {
       if (depth > kMaxElementDepth || hasDuplicateAttributes(node)) return false;
       if (pugi::xml_node child = node.first_child()) {

@@ -38,6 +38,23 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes) {
   return text;
 }
 
+// Qt's UTF-16 decoders pass a surrogate without its partner through (a file cut short, or one
+// that is no UTF-16 at all); it is no character, and written out it would come back as another
+// text. It becomes U+FFFD, as a bad UTF-8 sequence does, so every text read is whole Unicode.
+QString withoutLoneSurrogates(QString text) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text.at(i);
+    if (!c.isSurrogate()) continue;
+    if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    text[i] = QChar::ReplacementCharacter;
+  }
+  return text;
+}
+
 struct ByteOrderMark {
   QByteArrayView bytes;
   QStringConverter::Encoding encoding;
@@ -109,7 +126,7 @@ QString decodeDetectedText(const QByteArray& bytes) {
   for (const ByteOrderMark& mark : kByteOrderMarks) {
     if (bytes.startsWith(mark.bytes)) {
       QStringDecoder decoder(mark.encoding, QStringDecoder::Flag::Stateless);
-      return decoder(QByteArrayView(bytes).sliced(mark.bytes.size()));
+      return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(mark.bytes.size())));
     }
   }
   if (std::optional<QString> text = decodeUtf8(bytes)) return *text;
@@ -125,7 +142,7 @@ QString decodeCodePage(const QByteArray& bytes, const QByteArray& name) {
     return decodeWindows1252(bytes);
   }
   QStringDecoder named(name.constData(), QStringDecoder::Flag::Stateless);
-  if (named.isValid()) return named(bytes);
+  if (named.isValid()) return withoutLoneSurrogates(named(bytes));
   if (std::optional<QString> text = decodeWithIconv(bytes, name)) return *text;
   return decodeWindows1252(bytes);
 }

@@ -76,6 +76,10 @@ TEST_F(LangTest, BrokenOrMissingFileLeavesTheDocumentWithoutRoot) {
       {"nested deeper than 64 levels", nestedXml(65)},
       // Deep enough to exhaust the stack of a walk that recurses.
       {"50,000 nested elements", nestedXml(50000)},
+      // Saved, such a reference made the file no UTF-8, and every other text read garbled.
+      {"a character reference beyond Unicode", "<L><Form3_Design Form3=\"&#6666666;\"/></L>"},
+      {"a character reference to a surrogate", "<L><Form3_Design Form3=\"&#xD800;\"/></L>"},
+      {"such a reference in text between sections", "<L>&#1114112;<Form3_Design Form3=\"x\"/></L>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -97,6 +97,10 @@ TEST(DecodeDetectedText, EveryEncodingSubtitleFilesComeIn) {
   EXPECT_EQ(decodeDetectedText("\xFF\xFE"), "");
   // NUL bytes are no 8-bit text: Windows-1252, whatever a detector would guess.
   EXPECT_EQ(decodeDetectedText("a\0\xE9\x80"_ba), QString::fromUtf8("a\0\xC3\xA9\xE2\x82\xAC", 7));
+  // A surrogate without its partner is no character: U+FFFD, as a bad UTF-8 sequence gives.
+  EXPECT_EQ(decodeDetectedText("\xFF\xFE" "a\0\x00\xD8" "b\0\x00\xDC"_ba), QStringLiteral("a\uFFFDb\uFFFD"));
+  EXPECT_EQ(decodeDetectedText("\xFE\xFF" "\xDC\x00\xD8\x00" "\xD8\x3C\xDF\xAC"_ba),
+            QStringLiteral("\uFFFD\uFFFD") + kClapper.mid(1));
 }
 
 TEST(DecodeCodePage, QtThenIconvThenWindows1252) {
