@@ -190,16 +190,9 @@ void Form2::Command11_Click() {
 }
 
 void Form2::lblBackColor_Click() {
-  CdlgEx dialog;
-  dialog.setRGBResult(backColor_);
-  dialog.setCancelError(true);
-  dialog.sethOwner(this);
-  try {
-    dialog.ShowColor();
-  } catch (const DialogCancelled&) {
-    return;
-  }
-  showBackColor(dialog.RGBResult());
+  const std::optional<std::uint32_t> chosen = showColorFrom(this, backColor_);
+  if (!chosen) return;
+  showBackColor(*chosen);
 }
 
 // --- OK and Cancel -----------------------------------------------------------------------------
