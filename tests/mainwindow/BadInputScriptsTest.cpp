@@ -3,7 +3,7 @@
 // leaves the script as it was and the window ready for the next command.
 
 #include <QTreeWidget>
-#include <functional>
+#include <QTemporaryDir>\n#include <functional>\n#include <iostream>
 
 #include "BadInputFixture.h"
 #include "documents/BatchCommands.h"
@@ -145,6 +145,40 @@ TEST_F(BadInputScripts, EachScriptSaysWhatIsWrongRunsWhatItCanAndStaysAsItWas) {
       QFile::remove(path);
     }
   }
+}
+
+// Positions at both ends of the 32-bit range, as a script may give them, reach the DivX road:
+// the one far below the frame and the one far above it are placed at its edges, and the film
+// is made.
+TEST_F(BadInputScripts, PositionsAtThe32BitEdgesReachTheRoad) {
+  QTemporaryDir films;
+  const QString avi = test::makeAvi(films.filePath("film.avi"), {}).value_or(QString());
+  ASSERT_FALSE(avi.isEmpty());
+  test::writeFile(films.filePath("film.srt"), kRows);
+  const QString path = folder.write("edges.kvx", script("Select 1, \"\", \"\"\r\nPosAlignment -2147483648, c\r\n"
+                                                        "Select 2, \"\", \"\"\r\nPosAlignment 2147483647, c\r\n"));
+  test::installProgramTools(folder.path());
+  Form1& f = start();
+  ProgramOptions.deleteTemp = false;
+  QString name = avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, false, false));
+  ASSERT_EQ(Subtitles.tab(0).rows.size(), 4u);
+  Subtitles.CurIdx = 0;
+  f.RunBatch(path);
+  ASSERT_EQ(tags(), QStringList({"|-2147483648c", "|2147483647c", "|-2147483648c", "|2147483647c"}));
+  f.mnuMakeDivX->trigger();
+  const QString outside = "bmptoxsub.exe: warning: linkerfile0.txt:%1: the picture lies outside the 720 x 576 "
+                          "canvas and is left out";
+  EXPECT_EQ(messageTexts(), QStringList{"Creation Finished!\n\n" + outside.arg(15) + "\n" + outside.arg(17)});
+  EXPECT_EQ(test::probeStreams(films.filePath("film.divx")).size(), 3);
+  const QStringList lines = QString::fromLatin1(test::readBytes(folder.file("tmp/linkerfile0.txt"))).split("\r\n");
+  const QStringList entries = lines.filter(QRegularExpression("^bmp0000"));
+  ASSERT_EQ(entries.size(), 4) << lines.join("|").toStdString();
+  EXPECT_TRUE(entries[0].endsWith(" 32767")) << entries[0].toStdString();
+  EXPECT_TRUE(entries[1].endsWith(" 000")) << entries[1].toStdString();
+  EXPECT_TRUE(entries[2].endsWith(" 32767")) << entries[2].toStdString();
+  EXPECT_TRUE(entries[3].endsWith(" 000")) << entries[3].toStdString();
+  expectAnswersNextCommand();
 }
 
 }  // namespace
