@@ -12,7 +12,10 @@
 
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
+#include "authoring/AuthoringState.h"
 #include "documents/SubtitleDocuments.h"
+#include "mainwindow/SubtitleBitmaps.h"
+#include "render/FrameGrab.h"
 
 namespace kestrava::test {
 
@@ -22,6 +25,18 @@ class BadInputFixture : public Form1Fixture {
     Form1Fixture::SetUp();
     putSetting("ShowWelcome", "0");
     putSetting("ShowDos", "0");  // the batch runs hidden: no terminal here
+  }
+
+  // A new start of the program, as a new process has it: no film loaded, no frame grabbed,
+  // the options read afresh from the settings file.
+  Form1& startAfresh(const QStringList& arguments = {}) {
+    form.reset();
+    resetAuthoringState();
+    previewGrabber().close();
+    FrameWidth = FrameHeight = 0;
+    FrameDib.Destroy();
+    ProgramOptions = Options{};
+    return start(arguments);
   }
 
   QStringList messageTexts() const {

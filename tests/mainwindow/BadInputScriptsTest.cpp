@@ -112,7 +112,7 @@ TEST_F(BadInputScripts, EachScriptSaysWhatIsWrongRunsWhatItCanAndStaysAsItWas) {
       test::writeFile(path, script(""));  // listed; made what it is below
     }
     dialogs.messages.clear();
-    Form1& f = start();
+    Form1& f = startAfresh();
     ProgramOptions.LoadAviAuto = false;
     const QString film = folder.write("film.srt", kRows);
     if (c.from == RunFrom::Menu) {
@@ -158,7 +158,7 @@ TEST_F(BadInputScripts, PositionsAtThe32BitEdgesReachTheRoad) {
   const QString path = folder.write("edges.kvx", script("Select 1, \"\", \"\"\r\nPosAlignment -2147483648, c\r\n"
                                                         "Select 2, \"\", \"\"\r\nPosAlignment 2147483647, c\r\n"));
   test::installProgramTools(folder.path());
-  Form1& f = start();
+  Form1& f = startAfresh();
   ProgramOptions.deleteTemp = false;
   QString name = avi;
   ASSERT_TRUE(f.OpenAnAviFile(name, false, false));

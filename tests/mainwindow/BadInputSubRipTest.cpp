@@ -47,7 +47,7 @@ class BadInputSubRip : public test::BadInputFixture {
  protected:
   // A window with a good file in tab 1 and the new tab 2 active, where the next file goes.
   Form1& startWithOneTab() {
-    Form1& f = start();
+    Form1& f = startAfresh();
     ProgramOptions.LoadAviAuto = false;
     EXPECT_TRUE(f.LoadFileToList(folder.write("kept.srt", kGood), true));
     f.selectStripTab(f.TabStrip1->count() - 1);
@@ -137,7 +137,7 @@ TEST_F(BadInputSubRip, HideBeforeShowIsLeftOutOfTheFilmAndNamed) {
   test::writeFile(srt, "1\r\n00:00:02,000 --> 00:00:01,000\r\nBackwards\r\n\r\n"
                        "2\r\n00:00:02,000 --> 00:00:03,000\r\nForwards\r\n");
   test::installProgramTools(folder.path());
-  Form1& f = start();
+  Form1& f = startAfresh();
   const Kept kept = keep({srt, avi});
   dialogs.fileAnswers.push_back({true, {avi}, 0});
   f.mnuOpenAvi->trigger();
