@@ -23,6 +23,8 @@ class BadInputFixture : public Form1Fixture {
  protected:
   void SetUp() override {
     Form1Fixture::SetUp();
+    // The next command's file lies where the test may write even as another user.
+    ASSERT_TRUE(test::AsUserNobody::giveToNobody(next_.path()));
     putSetting("ShowWelcome", "0");
     putSetting("ShowDos", "0");  // the batch runs hidden: no terminal here
   }
@@ -49,7 +51,8 @@ class BadInputFixture : public Form1Fixture {
   void expectAnswersNextCommand() {
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->commandRunning());
-    const QString next = folder.write("next/next command.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nNext\r\n");
+    const QString next = next_.filePath("next command.srt");
+    writeFile(next, "1\r\n00:00:01,000 --> 00:00:02,000\r\nNext\r\n");
     const bool autoAvi = ProgramOptions.LoadAviAuto;
     ProgramOptions.LoadAviAuto = false;
     const QString script = ProgramOptions.BatchToRun;
@@ -90,6 +93,9 @@ class BadInputFixture : public Form1Fixture {
     }
     for (const auto& [key, value] : values) EXPECT_EQ(setting(key), value) << key.toStdString();
   }
+
+ private:
+  QTemporaryDir next_;
 };
 
 }  // namespace kestrava::test
