@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
@@ -52,27 +53,30 @@ class PassHost : public SubtitleRenderHost {
 // each is written whole or removed, with no wait for the disk as a settings file needs. A
 // bitmap an earlier run left is removed rather than truncated, since ext4 takes a file cut to
 // nothing for one rewritten in place and starts writing it to disk when it is closed; and a
-// link at the name is removed, not written through.
-bool saveThrowAway(const QByteArray& bytes, const QString& path) {
-  if (bytes.isEmpty()) return false;
+// link at the name is removed, not written through. Returns 0, or the errno of the failure
+// (a full disk, a folder in the way), which the user is told.
+int saveThrowAway(const QByteArray& bytes, const QString& path) {
+  if (bytes.isEmpty()) return EINVAL;
   const QByteArray name = QFile::encodeName(path);
-  if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
+  if (::unlink(name.constData()) != 0 && errno != ENOENT) return errno;
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   const char* at = bytes.constData();
   qsizetype left = bytes.size();
+  int error = 0;
   while (left > 0) {
     const ssize_t n = ::write(fd, at, std::size_t(left));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     at += n;
     left -= n;
   }
-  if (::close(fd) != 0 || left > 0) {
-    ::unlink(name.constData());
-    return false;
-  }
-  return true;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(name.constData());
+  return error;
 }
 
 // One row drawn: its bitmap file's bytes and what its linker file line needs.
@@ -151,6 +155,7 @@ struct SavedRow {
   std::int32_t width = 0, height = 0, lines = 0;
   TagPlacement place;
   bool written = false;
+  int error = 0;  // why it was not written: the errno of its save
 };
 
 // Draws a tab's rows and saves their bitmaps, on several threads when that helps. A film has
@@ -253,7 +258,8 @@ class TabDrawing {
         row.height = drawn.height;
         row.lines = drawn.lines;
         row.place = drawn.place;
-        row.written = saveThrowAway(drawn.bytes, bitmapPath(folder_, tab_.index, i));
+        row.error = saveThrowAway(drawn.bytes, bitmapPath(folder_, tab_.index, i));
+        row.written = row.error == 0;
         if (!row.written) {
           stopFrom(i);
           break;
@@ -338,15 +344,16 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
     QFile::remove(linkerPath);
     written.linkerFile(linkerPath);
     QFile linker(linkerPath);
-    auto fail = [&](const QString& path) {
+    // With the system's reason: a full disk is told from a folder the user may not write.
+    auto fail = [&](const QString& path, const QString& reason) {
       result.ok = false;
-      result.error = QStringLiteral("%1 can not be written.").arg(path);
+      result.error = QStringLiteral("%1 can not be written: %2.").arg(path, reason);
       return result;
     };
     if (!linker.open(QIODevice::WriteOnly) ||
         linker.write(linkerHeader(settings.layout, tab.fore, tab.outline, tab.shadow,
                                   frameRateWord(settings.forceVideoHeight, settings.videoSystem))) < 0) {
-      return fail(linkerPath);
+      return fail(linkerPath, linker.errorString());
     }
     const std::int32_t lineHeight = drawer.beginTab(tab);
     const std::int32_t base = verticalBase(tab.fitFont, divxMuxOnly, settings.forceVideoHeight, settings.videoLines);
@@ -357,7 +364,8 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
       if (progress) progress(line);
       const SavedRow& drawn = drawing.take(std::size_t(line - 1));
       const QString name = bitmapFileName(tab.index, line);
-      if (!drawn.written) return fail(joinPath(folder, name));
+      // The first row not written is the one whose save failed: the rows after it were not tried.
+      if (!drawn.written) return fail(joinPath(folder, name), QString::fromLocal8Bit(std::strerror(drawn.error)));
       ++result.bitmaps;
       LinkerEntry entry;
       entry.bitmap = name;
@@ -367,11 +375,11 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
       entry.height = writtenHeight(drawn.height);
       entry.x = placeX(tab.horPos, settings.bitmapWidth, drawn.width);
       entry.y = placeY(base, drawn.lines, lineHeight, drawn.place.position);
-      if (linker.write(linkerLine(settings.layout, entry)) < 0) return fail(linkerPath);
+      if (linker.write(linkerLine(settings.layout, entry)) < 0) return fail(linkerPath, linker.errorString());
     }
-    if (!linker.flush()) return fail(linkerPath);
+    if (!linker.flush()) return fail(linkerPath, linker.errorString());
     linker.close();
-    if (linker.error() != QFile::NoError) return fail(linkerPath);
+    if (linker.error() != QFile::NoError) return fail(linkerPath, linker.errorString());
     drawing.keep();
     written.tabDone(tab.index, tab.rows.size());
   }

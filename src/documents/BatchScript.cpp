@@ -25,17 +25,14 @@ QString oneLine(const QString& text) {
 
 BatchScriptRead readBatchScript(const QString& path) {
   const RegularFileRead read = readRegularFile(path, kMaxBatchScriptBytes);
-  if (!read.bytes) {
-    return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, read.problem)};
-  }
+  const auto refused = [&path](const QString& problem) {
+    return BatchScriptRead{std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, problem)};
+  };
+  if (!read.bytes) return refused(read.problem);
   const QString text = decodeDetectedText(*read.bytes);
-  // No script the editor writes holds a NUL. A file that does (a picture, a film) is no text:
-  // taken, it would show as another text and be saved back as yet another.
-  if (text.contains(QChar(0))) {
-    return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: it holds a NUL character, so it is "
-                                         "no text file.")
-                              .arg(path)};
-  }
+  // A film, a picture or another program's file named ".kvx": a line in it that happens to
+  // start with a keyword is no command anyone wrote.
+  if (text.contains(QChar(0))) return refused(QStringLiteral("it holds NUL bytes, so it is no text"));
   return {splitLines(text), QString()};
 }
 

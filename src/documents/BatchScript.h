@@ -25,8 +25,8 @@ struct BatchScriptRead {
 };
 
 // Reads a script: only a regular file of at most kMaxBatchScriptBytes, never waiting on a
-// FIFO, holding no NUL character; decoded as the program decodes text files from outside
-// (decodeDetectedText).
+// FIFO; decoded as the program decodes text files from outside (decodeDetectedText). A file
+// that holds NUL bytes once decoded is no text and is refused.
 BatchScriptRead readBatchScript(const QString& path);
 
 // The script as the editor shows it.

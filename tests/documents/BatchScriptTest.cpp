@@ -104,7 +104,7 @@ TEST(BatchScript, AFileHoldingANulIsNoScript) {
     const QString path = folder.write("Nul.kvx", bytes);
     const BatchScriptRead read = readBatchScript(path);
     EXPECT_FALSE(read.lines);
-    EXPECT_EQ(read.error, "Can not read the batch commands file " + path + ": it holds a NUL character, so it is no text file.");
+    EXPECT_EQ(read.error, "Can not read the batch commands file " + path + ": it holds NUL bytes, so it is no text.");
   }
 }
 
