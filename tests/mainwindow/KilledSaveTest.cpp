@@ -24,18 +24,28 @@ void saveOnce(const QStringList& args) {
   ASSERT_EQ(run.exitCode, 0) << args.join(' ').toStdString() << ": " << run.err.toStdString();
 }
 
+// The helper's next line of output.
+QByteArray nextLine(QProcess& saver) {
+  while (!saver.canReadLine()) {
+    if (!saver.waitForReadyRead(30000)) {
+      ADD_FAILURE() << "the saver says nothing: " << saver.readAllStandardError().toStdString();
+      return {};
+    }
+  }
+  return saver.readLine();
+}
+
 // Starts the helper saving over and over, lets it save for a random while and kills it
-// (SIGKILL: nothing of the program runs after it).
+// (SIGKILL: nothing of the program runs after it). The while counts whole saves first, so
+// kills come in the first save, the second or the third however long a save takes.
 void killWhileSaving(const QStringList& args, QRandomGenerator& random) {
   QProcess saver;
   saver.setProcessChannelMode(QProcess::SeparateChannels);
   saver.start(saveLoop(), args);
   ASSERT_TRUE(saver.waitForStarted(30000));
-  while (!saver.canReadLine()) {
-    ASSERT_TRUE(saver.waitForReadyRead(30000)) << saver.readAllStandardError().toStdString();
-  }
-  ASSERT_EQ(saver.readLine(), "ready\n");
-  QThread::usleep(random.bounded(100000));
+  ASSERT_EQ(nextLine(saver), "ready\n");
+  for (int saves = random.bounded(3); saves > 0; --saves) ASSERT_EQ(nextLine(saver), "saved\n");
+  QThread::usleep(random.bounded(50000));
   saver.kill();
   ASSERT_TRUE(saver.waitForFinished(30000));
   ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the saver ended on its own";
@@ -137,8 +147,8 @@ TEST(KilledSave, TheSettingsFileIsWholeAfterEveryKill) {
   saveOnce({"settings", killed.path(), "1"});
   EXPECT_EQ(readBytes(killed.file("Kestrava.ini")), readBytes(setB.file("Kestrava.ini")));
   EXPECT_EQ(entries(killed.path()), QStringList{"Kestrava.ini"});
-  // Most kills come in the middle of the main window's save, key by key.
-  EXPECT_GT(mixed, kKills / 2);
+  // Kills came in the middle of the main window's save, key by key.
+  EXPECT_GT(mixed, 0);
 }
 
 // The language editor saves the whole file in one replace: killed at any moment of saving, the

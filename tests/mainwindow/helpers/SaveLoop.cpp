@@ -9,7 +9,8 @@
 //     The language editor's save of <file>, a language file of the folder, its creator text A
 //     or B.
 //
-// "loop" saves B, A, B ... for ever and prints "ready" before the first save. Exits 2 on
+// "loop" saves B, A, B ... for ever, printing "ready" before the first save and "saved" after
+// each. Exits 2 on
 // wrong arguments, 3 when the editor does not take the file.
 #include <QApplication>
 #include <QDialog>
@@ -109,7 +110,11 @@ int run(const QString& which, Save save) {
   if (which != u"loop") return 2;
   std::puts("ready");
   std::fflush(stdout);
-  for (int n = 1;; ++n) save(n % 2);
+  for (int n = 1;; ++n) {
+    save(n % 2);
+    std::puts("saved");
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace
