@@ -5,6 +5,7 @@
 
 #include "Form1Fixture.h"
 #include "lang/LangDoc.h"
+#include "lang/LanguageEditor.h"
 #include "lang/widgets/ApplyLanguage.h"
 
 using namespace kestrava;
@@ -30,6 +31,12 @@ QByteArray nested(int levels) {
   xml += " mnuFile=\"Datei\">";
   for (int i = 0; i < levels; ++i) xml += "</Form1_Design>";
   return xml;
+}
+
+// The text as UTF-16, little-endian, with its byte-order mark.
+QByteArray utf16(const QByteArray& utf8) {
+  const QString text = QString::fromUtf8(utf8);
+  return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 // "lol" doubled ten times over nine levels: a few hundred bytes that a reader expanding its
@@ -68,7 +75,8 @@ class BrokenLanguageFileTest : public Form1Fixture {
 }  // namespace
 
 // A language file that is broken, or hostile, is no language: the program starts with it
-// chosen, or switches to it from the menu, and every text of the window stays English.
+// chosen, or switches to it from the menu, and every text of the window stays English; the
+// language editor will not open it.
 TEST_F(BrokenLanguageFileTest, ABrokenFileLeavesEveryTextEnglish) {
   const QByteArray good = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Language>\n\t<Form1_Design mnuFile=\"Datei\" "
                           "mnuOptions=\"Optionen\"/>\n</Language>\n";
@@ -90,7 +98,7 @@ TEST_F(BrokenLanguageFileTest, ABrokenFileLeavesEveryTextEnglish) {
        "<Language><Form1_Design mnuFile=\"&x;\"/></Language>"},
       // Larger than any language file: not even read.
       {"a huge attribute", QByteArray(good).replace("Datei", QByteArray(16 << 20, 'x'))},
-      {"UTF-16 cut to an odd length", QByteArray("\xff\xfe<\0L\0>\0<\0/\0L\0>\0", 17)},
+      {"UTF-16 cut inside a character", utf16(good).left(utf16(good).size() / 2 + 1)},
   };
   start();
   const QStringList english = windowTexts(*form);
@@ -121,8 +129,23 @@ TEST_F(BrokenLanguageFileTest, ABrokenFileLeavesEveryTextEnglish) {
     f.mnuLangDef_Click(1);
     expectSameTexts(windowTexts(f), switched);
     closeForm();
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // The language editor refuses it as the original and as the file to make, and says so.
+    LanguageEditor editor(QStringLiteral(KESTRAVA_VERSION));
+    editor.Form_Load();
+    const int entry = static_cast<int>(editor.Combo1.entries.indexOf("Broken.Kestrava.exe.xml"));
+    ASSERT_GE(entry, 0);
+    editor.Combo1_Click(entry);
+    editor.Combo2_Click(entry);
+    EXPECT_EQ(editor.m_OrigFile, "English.Kestrava.exe.xml");
+    EXPECT_EQ(editor.m_NewFile, "");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (const MessageRequest& m : dialogs.messages) {
+      EXPECT_TRUE(m.text.startsWith("Error loading xml file " + folder.file("Broken.Kestrava.exe.xml"))) << m.text.toStdString();
+    }
+    dialogs.messages.clear();
   }
-  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // Bytes that are not UTF-8 are a file from an older tool in Windows-1252, not a broken one: its
