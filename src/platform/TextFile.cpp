@@ -245,10 +245,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // While this one waited for the lock, the other writer may have put the file it held in
     // place: the name then names another file, or none.
     struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(pending.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino) {
-      break;
-    }
+    const bool same = ::fstat(fd, &held) == 0 && ::lstat(pending.constData(), &named) == 0 &&
+                      held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    if (same && S_ISREG(held.st_mode) && held.st_nlink == 1) break;
+    // A pending file of ours is a regular file of one name: anything else at its name (a
+    // second name of another file, which would be written over) is put out of the way.
+    if (same) ::unlink(pending.constData());
     ::close(fd);
     if (attempt == 100) return failed(QStringLiteral("another program is writing it"));
   }

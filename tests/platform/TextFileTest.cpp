@@ -161,6 +161,13 @@ TEST(WriteFileAtomically, AWriteKilledOnTheWayIsTakenUpByTheNext) {
   ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=French\n"));
   EXPECT_EQ(test::readBytes(path), "[General]\nLang=French\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
+  // A second name of another file at the pending file's name is not written through.
+  const QString other = dir.write("other.txt", "other");
+  ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(pending).constData()), 0);
+  ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=Dansk\n"));
+  EXPECT_EQ(test::readBytes(path), "[General]\nLang=Dansk\n");
+  EXPECT_EQ(test::readBytes(other), "other");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Kestrava.ini", "other.txt"}));
 }
 
 // A second program writing the same file waits for the first; when the first has put its file
