@@ -108,8 +108,8 @@ TEST(KilledSave, TheSettingsFileIsWholeAfterEveryKill) {
   TempProgramFolder setA, setB, killed;
   setA.write("Kestrava.ini", seed);
   setB.write("Kestrava.ini", seed);
-  saveOnce({"settings", setA.path(), "0"});
-  saveOnce({"settings", setB.path(), "1"});
+  ASSERT_NO_FATAL_FAILURE(saveOnce({"settings", setA.path(), "0"}));
+  ASSERT_NO_FATAL_FAILURE(saveOnce({"settings", setB.path(), "1"}));
   const SettingsLines a = readSettings(setA.file("Kestrava.ini"));
   const SettingsLines b = readSettings(setB.file("Kestrava.ini"));
   ASSERT_EQ(a.keys, b.keys);
@@ -127,7 +127,7 @@ TEST(KilledSave, TheSettingsFileIsWholeAfterEveryKill) {
   int mixed = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(testing::Message() << "kill " << kill);
-    killWhileSaving({"settings", killed.path(), "loop"}, random);
+    ASSERT_NO_FATAL_FAILURE(killWhileSaving({"settings", killed.path(), "loop"}, random));
     const SettingsLines left = readSettings(killed.file("Kestrava.ini"));
     ASSERT_EQ(left.keys, a.keys);
     int fromB = 0;
@@ -144,7 +144,7 @@ TEST(KilledSave, TheSettingsFileIsWholeAfterEveryKill) {
     expectOnlyFiles(killed.path(), {"Kestrava.ini"}, "Kestrava.ini");
   }
   // The next save takes up what the last kill left.
-  saveOnce({"settings", killed.path(), "1"});
+  ASSERT_NO_FATAL_FAILURE(saveOnce({"settings", killed.path(), "1"}));
   EXPECT_EQ(readBytes(killed.file("Kestrava.ini")), readBytes(setB.file("Kestrava.ini")));
   EXPECT_EQ(entries(killed.path()), QStringList{"Kestrava.ini"});
   // Kills came in the middle of the main window's save, key by key.
@@ -163,8 +163,8 @@ TEST(KilledSave, TheEditorsLanguageFileIsOldOrNewAfterEveryKill) {
     folder->write(english, original);
     folder->write(edited, original);
   }
-  saveOnce({"language", setA.path(), edited, "0"});
-  saveOnce({"language", setB.path(), edited, "1"});
+  ASSERT_NO_FATAL_FAILURE(saveOnce({"language", setA.path(), edited, "0"}));
+  ASSERT_NO_FATAL_FAILURE(saveOnce({"language", setB.path(), edited, "1"}));
   const QByteArray a = readBytes(setA.file(edited));
   const QByteArray b = readBytes(setB.file(edited));
   ASSERT_TRUE(a.contains(QByteArray(200000, 'A')));
@@ -177,14 +177,14 @@ TEST(KilledSave, TheEditorsLanguageFileIsOldOrNewAfterEveryKill) {
   int newer = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(testing::Message() << "kill " << kill);
-    killWhileSaving({"language", killed.path(), edited, "loop"}, random);
+    ASSERT_NO_FATAL_FAILURE(killWhileSaving({"language", killed.path(), edited, "loop"}, random));
     const QByteArray left = readBytes(killed.file(edited));
     ASSERT_TRUE(left == a || left == b) << left.size() << " bytes, " << left.left(80).toStdString();
     newer += left == b ? 1 : 0;
     ASSERT_EQ(readBytes(killed.file(english)), original);
     expectOnlyFiles(killed.path(), {english, edited}, edited);
   }
-  saveOnce({"language", killed.path(), edited, "1"});
+  ASSERT_NO_FATAL_FAILURE(saveOnce({"language", killed.path(), edited, "1"}));
   EXPECT_EQ(readBytes(killed.file(edited)), b);
   EXPECT_EQ(entries(killed.path()), QStringList({english, edited}));
   // The kills come at different moments of the saves.
