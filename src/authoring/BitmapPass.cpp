@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
@@ -55,31 +56,34 @@ class PassHost : public SubtitleRenderHost {
 // link at the name is removed, not written through. The file is made new first and the name
 // removed only when something is there: every making or removing of a name in the folder
 // waits for the folder, which all the drawing threads share, and the road's clean-up leaves
-// the folder empty.
-bool saveThrowAway(const QByteArray& bytes, const QString& path) {
-  if (bytes.isEmpty()) return false;
+// the folder empty. Returns 0, or the errno of the failure (a full disk, a folder in the way),
+// which the user is told.
+int saveThrowAway(const QByteArray& bytes, const QString& path) {
+  if (bytes.isEmpty()) return EINVAL;
   const QByteArray name = QFile::encodeName(path);
   const auto create = [&name] { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); };
   int fd = create();
   if (fd < 0 && errno == EEXIST) {
-    if (::unlink(name.constData()) != 0 && errno != ENOENT) return false;
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return errno;
     fd = create();
   }
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   const char* at = bytes.constData();
   qsizetype left = bytes.size();
+  int error = 0;
   while (left > 0) {
     const ssize_t n = ::write(fd, at, std::size_t(left));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     at += n;
     left -= n;
   }
-  if (::close(fd) != 0 || left > 0) {
-    ::unlink(name.constData());
-    return false;
-  }
-  return true;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(name.constData());
+  return error;
 }
 
 // One row drawn: its bitmap file's bytes and what its linker file line needs.
@@ -158,6 +162,7 @@ struct SavedRow {
   std::int32_t width = 0, height = 0, lines = 0;
   TagPlacement place;
   bool written = false;
+  int error = 0;  // why it was not written: the errno of its save
 };
 
 // Draws a tab's rows and saves their bitmaps, on several threads when that helps. A film has
@@ -260,7 +265,8 @@ class TabDrawing {
         row.height = drawn.height;
         row.lines = drawn.lines;
         row.place = drawn.place;
-        row.written = saveThrowAway(drawn.bytes, bitmapPath(folder_, tab_.index, i));
+        row.error = saveThrowAway(drawn.bytes, bitmapPath(folder_, tab_.index, i));
+        row.written = row.error == 0;
         if (!row.written) {
           stopFrom(i);
           break;
@@ -345,15 +351,16 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
     QFile::remove(linkerPath);
     written.linkerFile(linkerPath);
     QFile linker(linkerPath);
-    auto fail = [&](const QString& path) {
+    // With the system's reason: a full disk is told from a folder the user may not write.
+    auto fail = [&](const QString& path, const QString& reason) {
       result.ok = false;
-      result.error = QStringLiteral("%1 can not be written.").arg(path);
+      result.error = QStringLiteral("%1 can not be written: %2.").arg(path, reason);
       return result;
     };
     if (!linker.open(QIODevice::WriteOnly) ||
         linker.write(linkerHeader(settings.layout, tab.fore, tab.outline, tab.shadow,
                                   frameRateWord(settings.forceVideoHeight, settings.videoSystem))) < 0) {
-      return fail(linkerPath);
+      return fail(linkerPath, linker.errorString());
     }
     const std::int32_t lineHeight = drawer.beginTab(tab);
     const std::int32_t base = verticalBase(tab.fitFont, divxMuxOnly, settings.forceVideoHeight, settings.videoLines);
@@ -364,7 +371,8 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
       if (progress) progress(line);
       const SavedRow& drawn = drawing.take(std::size_t(line - 1));
       const QString name = bitmapFileName(tab.index, line);
-      if (!drawn.written) return fail(joinPath(folder, name));
+      // The first row not written is the one whose save failed: the rows after it were not tried.
+      if (!drawn.written) return fail(joinPath(folder, name), QString::fromLocal8Bit(std::strerror(drawn.error)));
       ++result.bitmaps;
       LinkerEntry entry;
       entry.bitmap = name;
@@ -374,11 +382,11 @@ PassResult runBitmapPass(const std::vector<PassTab>& tabs, const PassSettings& s
       entry.height = writtenHeight(drawn.height);
       entry.x = placeX(tab.horPos, settings.bitmapWidth, drawn.width);
       entry.y = placeY(base, drawn.lines, lineHeight, drawn.place.position);
-      if (linker.write(linkerLine(settings.layout, entry)) < 0) return fail(linkerPath);
+      if (linker.write(linkerLine(settings.layout, entry)) < 0) return fail(linkerPath, linker.errorString());
     }
-    if (!linker.flush()) return fail(linkerPath);
+    if (!linker.flush()) return fail(linkerPath, linker.errorString());
     linker.close();
-    if (linker.error() != QFile::NoError) return fail(linkerPath);
+    if (linker.error() != QFile::NoError) return fail(linkerPath, linker.errorString());
     drawing.keep();
     written.tabDone(tab.index, tab.rows.size());
   }

@@ -50,7 +50,7 @@ struct PassSettings {
 
 struct PassResult {
   bool ok = true;
-  QString error;  // names the file that could not be written
+  QString error;  // names the file that could not be written, and why
   int bitmaps = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "authoring/Placement.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/NumberText.h"
@@ -40,8 +41,10 @@ std::int32_t placeX(std::int32_t offset, std::int32_t bitmapWidth, std::int32_t 
 }
 
 std::int32_t placeY(std::int32_t base, std::int32_t lines, std::int32_t lineHeight, std::int32_t position) {
-  const std::int32_t y = base - (lines * lineHeight + 15) - position;
-  return y < 0 ? 0 : y;
+  // A line's own position may be anything a script gives (-2147483648 included): reckoned in
+  // 64 bits, so a line placed far below the frame does not wrap round to its top.
+  const std::int64_t y = std::int64_t{base} - (std::int64_t{lines} * lineHeight + 15) - position;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(y, 0, kFarBelowAnyFrame));
 }
 
 std::int32_t verticalBase(bool fitFont, bool divxMuxOnly, std::int32_t forceVideoHeight, std::int32_t videoLines) {

@@ -27,7 +27,10 @@ gdi::Rect drawRectFor(std::int32_t shadowBevel, std::int32_t outlineWidth, std::
 
 // The bitmap's top-left corner on the canvas. x: centred plus the tab's offset, kept on the
 // canvas. y: `lines` lines of `lineHeight` and 15 pixels above `base`, lifted by the position,
-// never above the top (a bitmap may reach past the bottom).
+// never above the top (a bitmap may reach past the bottom), and at most kFarBelowAnyFrame.
+// Far below any frame, which is a few thousand lines high at most; with a bitmap's height it
+// is still a number of the five digits the tools read in a linker file.
+inline constexpr std::int32_t kFarBelowAnyFrame = 32767;
 std::int32_t placeX(std::int32_t offset, std::int32_t bitmapWidth, std::int32_t width);
 std::int32_t placeY(std::int32_t base, std::int32_t lines, std::int32_t lineHeight, std::int32_t position);
 // The line the places count up from: a forced video height for fitted tabs of the

@@ -275,7 +275,8 @@ bool cDIB::CreateFromPackedDIBPointer(const void* packed, std::size_t byteCount)
   if (!packed || byteCount < kHeaderSize) return false;
   const auto* bytes = static_cast<const std::uint8_t*>(packed);
   const BitmapInfoHeader h = readHeader(bytes);
-  if (h.biBitCount < 16) return false;
+  // Checked before Create, which drops the old bitmap first: a refusal keeps it.
+  if (h.biBitCount < 16 || !validBitCount(h.biBitCount)) return false;
   const std::int64_t needed = imageBytes(h.biWidth, h.biHeight, h.biBitCount);
   if (needed == 0 || static_cast<std::uint64_t>(needed) > byteCount - kHeaderSize) return false;
   if (!Create(h.biWidth, h.biHeight, h.biBitCount)) return false;

@@ -252,6 +252,14 @@ std::int16_t clsIniFile::PutString(const QString& key, const QString& value) {
   return ProfileIni(fullPath_).writeString(sectionName_, key, value) ? 1 : 0;
 }
 
+bool clsIniFile::PutStrings(const QList<IniEntry>& entries, QString* error) {
+  if (!sectionRegistered()) {
+    if (error) *error = QStringLiteral("no section is named");
+    return false;
+  }
+  return ProfileIni(fullPath_).writeStrings(sectionName_, entries, error);
+}
+
 bool clsIniFile::PutTF(const QString& key, bool value) {
   return PutString(key, value ? QStringLiteral("True") : QStringLiteral("False")) != 0;
 }

@@ -5,13 +5,9 @@
 #include <QStringList>
 #include <cstdint>
 
-namespace kestrava {
+#include "platform/ProfileIni.h"
 
-// One key of a section as GetSectEntriesEx hands it back.
-struct IniEntry {
-  QString key;
-  QString value;
-};
+namespace kestrava {
 
 // Access to one section of one INI file. An object is bound to a file (FullPath) and a
 // section (SectionName); reads and writes then take only a key. Every call goes to the file
@@ -94,6 +90,9 @@ class clsIniFile {
   // Non-zero on success.
   std::int16_t PutInt(const QString& key, std::int16_t value);
   std::int16_t PutString(const QString& key, const QString& value);
+  // Every entry written into the section in one replace of the file, in order: all of them
+  // or none (ProfileIni::writeStrings). False, with the reason in `error`, when none was.
+  bool PutStrings(const QList<IniEntry>& entries, QString* error = nullptr);
   // Writes "True" or "False".
   bool PutTF(const QString& key, bool value);
 

@@ -25,10 +25,15 @@ QString oneLine(const QString& text) {
 
 BatchScriptRead readBatchScript(const QString& path) {
   const RegularFileRead read = readRegularFile(path, kMaxBatchScriptBytes);
-  if (!read.bytes) {
-    return {std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, read.problem)};
-  }
-  return {splitLines(decodeDetectedText(*read.bytes)), QString()};
+  const auto refused = [&path](const QString& problem) {
+    return BatchScriptRead{std::nullopt, QStringLiteral("Can not read the batch commands file %1: %2.").arg(path, problem)};
+  };
+  if (!read.bytes) return refused(read.problem);
+  const QString text = decodeDetectedText(*read.bytes);
+  // A film, a picture or another program's file named ".kvx": a line in it that happens to
+  // start with a keyword is no command anyone wrote.
+  if (text.contains(QChar(0))) return refused(QStringLiteral("it holds NUL bytes, so it is no text"));
+  return {splitLines(text), QString()};
 }
 
 BatchScriptText batchScriptText(const QStringList& lines) {

@@ -25,7 +25,8 @@ struct BatchScriptRead {
 };
 
 // Reads a script: only a regular file of at most kMaxBatchScriptBytes, never waiting on a
-// FIFO; decoded as the program decodes text files from outside (decodeText).
+// FIFO; decoded as the program decodes text files from outside (decodeDetectedText). A file
+// that holds NUL bytes once decoded is no text and is refused.
 BatchScriptRead readBatchScript(const QString& path);
 
 // The script as the editor shows it.

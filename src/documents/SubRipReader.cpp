@@ -48,6 +48,28 @@ bool timeLineDue(const QStringList& lines, qsizetype i) {
   return i == 0 || trimSpaces(lines[i - 1]).isEmpty() || isNumberLine(lines[i - 1]);
 }
 
+// The first characters of a time line, cut off before its arrow ("00:00:05,00", "00:00:05,000 -").
+bool startsLikeTimeLine(QStringView line) {
+  const QStringView text = trimSpaces(line);
+  if (text.isEmpty() || !isAsciiDigit(text.front()) || text.contains(kTimeArrow)) return false;
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    return isAsciiDigit(c) || c == u':' || c == u',' || c == u'.' || c == u' ' || c == u'-' || c == u'>';
+  });
+}
+
+// The index of the last cue's number when the file was cut short in that cue's number or time
+// line: the number stands after a blank line, and at most the start of its time line follows.
+std::optional<qsizetype> cutCueNumber(const QStringList& lines) {
+  qsizetype last = lines.size() - 1;
+  while (last >= 0 && trimSpaces(lines[last]).isEmpty()) --last;
+  auto numberAfterBlank = [&lines](qsizetype i) {
+    return i >= 1 && isNumberLine(lines[i]) && trimSpaces(lines[i - 1]).isEmpty();
+  };
+  if (numberAfterBlank(last)) return last;
+  if (last >= 1 && startsLikeTimeLine(lines[last]) && numberAfterBlank(last - 1)) return last - 1;
+  return std::nullopt;
+}
+
 }  // namespace
 
 QStringView trimSpaces(QStringView text) {
@@ -138,6 +160,11 @@ SubRipRead readSubRip(const QByteArray& bytes) {
   if (!timeLineSeen && !read.rows.empty()) {
     read.rows.clear();
     read.fault = SubRipFault::NoTimeLine;
+  } else if (const std::optional<qsizetype> number = timeLineSeen ? cutCueNumber(lines) : std::nullopt) {
+    read.rows.clear();
+    read.fault = SubRipFault::CutCue;
+    read.badLine = static_cast<int>(*number + 1);
+    read.badLineText = lines[*number];
   }
   return read;
 }

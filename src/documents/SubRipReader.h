@@ -16,6 +16,7 @@ enum class SubRipFault {
   BadTimeLine,   // where a time line is due, a line holding "-->" reads as none
   NulCharacter,  // a film, a picture or the like: no text file at all
   NoTimeLine,    // text, but not one line of it is a time line
+  CutCue,        // the file ends in its last cue's number or time line: it was cut short
 };
 
 // What reading a SubRip file gives: its rows, or why it is not taken; the rows are then empty:
@@ -23,8 +24,8 @@ enum class SubRipFault {
 struct SubRipRead {
   std::vector<SubtitleRow> rows;
   SubRipFault fault = SubRipFault::None;
-  int badLine = 0;      // with BadTimeLine: the 1-based line (at CR LF, LF or CR alike)
-  QString badLineText;  // with BadTimeLine: that line as read
+  int badLine = 0;      // with BadTimeLine and CutCue: the 1-based line (at CR LF, LF or CR alike)
+  QString badLineText;  // with BadTimeLine and CutCue: that line as read
 };
 
 // Reads a SubRip file from its bytes, in the encoding `decodeDetectedText` finds. A time line
@@ -36,7 +37,10 @@ struct SubRipRead {
 // time line (the next cue's number) and blank lines (empty or spaces only) are never kept; a
 // cue whose text is all blank adds no row. Rows are numbered 1, 2, 3 ... whatever the file's
 // numbers say; text before the first time line (but the line just before it) becomes a row at
-// 00:00:00,000. A file that is empty or blank gives no rows and no fault.
+// 00:00:00,000. A file that is empty or blank gives no rows and no fault. A file that ends in a
+// cue's number after a blank line, or in such a number and a line that starts like a time line
+// but never reaches its arrow, was cut short there: a CutCue at the number's line (its number
+// and half a time line would otherwise show as text of the cue before).
 SubRipRead readSubRip(const QByteArray& bytes);
 
 // The time value in seconds of one part of a time line ("00:00:01,500", "00:00:02,500 X1:100"):

@@ -1,10 +1,10 @@
 #include "lang/LangDoc.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 
 namespace kestrava {
@@ -37,12 +37,28 @@ bool hasDuplicateAttributes(const pugi::xml_node& element) {
   return false;
 }
 
-// Walks the elements under the root in document order without recursion, so that no nesting
+// pugixml writes a character reference to no character ("&#6666666;", "&#xD800;") as bytes
+// that are no UTF-8. Saved by the editor, they would make the whole file read as Windows-1252,
+// every other text garbled; the reference is not well-formed XML either.
+bool isUtf8Text(const char* text) {
+  return isValidUtf8(QByteArray::fromRawData(text, static_cast<qsizetype>(std::strlen(text))));
+}
+
+bool holdsOnlyCharacters(const pugi::xml_node& node) {
+  if (!isUtf8Text(node.name()) || !isUtf8Text(node.value())) return false;
+  for (const pugi::xml_attribute& attribute : node.attributes()) {
+    if (!isUtf8Text(attribute.name()) || !isUtf8Text(attribute.value())) return false;
+  }
+  return true;
+}
+
+// Walks the nodes under the root in document order without recursion, so that no nesting
 // can exhaust the stack. The root element is level 1.
 bool isSoundTree(const pugi::xml_node& root) {
   pugi::xml_node node = root;
   int depth = 1;
   while (node) {
+    if (!holdsOnlyCharacters(node)) return false;
     if (node.type() == pugi::node_element) {
       if (depth > kMaxElementDepth || hasDuplicateAttributes(node)) return false;
       if (pugi::xml_node child = node.first_child()) {
@@ -62,40 +78,56 @@ bool isSoundTree(const pugi::xml_node& root) {
   return true;
 }
 
+// A document type declaration may declare entities, which the standard says to expand: a few
+// hundred bytes of them expand to gigabytes, and an external one names a file to read in.
+// pugixml expands none and would hand the references on as text. No language file has one.
 bool isWellFormed(const pugi::xml_document& doc) {
   int elements = 0;
   for (const pugi::xml_node& child : doc.children()) {
+    if (child.type() == pugi::node_doctype) return false;
     if (child.type() == pugi::node_element) ++elements;
   }
   return elements == 1 && isSoundTree(doc.document_element());
 }
 
+// XML has no NUL character, but pugixml ends the document at one and ignores the rest of the
+// file: a NUL in the code units of the file's encoding.
+bool holdsNul(const QByteArray& bytes, pugi::xml_encoding encoding) {
+  qsizetype unit = 1;
+  if (encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be) unit = 2;
+  if (encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be) unit = 4;
+  for (qsizetype at = 0; at + unit <= bytes.size(); at += unit) {
+    bool zero = true;
+    for (qsizetype k = 0; k < unit; ++k) zero = zero && bytes[at + k] == '\0';
+    if (zero) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool LanguageDocument::load(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  const RegularFileRead read = readRegularFile(path, kMaxLanguageFileBytes);
+  if (!read.bytes) {
     clear();
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  file.close();
-  return loadBytes(bytes);
+  return loadBytes(*read.bytes);
 }
 
 bool LanguageDocument::loadBytes(const QByteArray& bytes) {
-  pugi::xml_parse_result result =
-      doc_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+  constexpr unsigned kOptions = pugi::parse_default | pugi::parse_doctype;
+  pugi::xml_parse_result result = doc_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kOptions);
   // The parser takes the encoding from the file's BOM or declaration. Files saved by older
   // tools may declare windows-1252, which the parser does not know and reads as UTF-8: bytes
   // that are not UTF-8 are then read as Windows-1252, as every other text file of ours.
   if (result.encoding == pugi::encoding_utf8 && !isValidUtf8(bytes)) {
     const QByteArray utf8 = decodeText(bytes).toUtf8();
-    result = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
-                              pugi::parse_default, pugi::encoding_utf8);
+    result = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kOptions,
+                              pugi::encoding_utf8);
   }
   // A failed parse leaves the fragment read so far; a broken file must give no texts at all.
-  if (!result || !isWellFormed(doc_)) {
+  if (!result || holdsNul(bytes, result.encoding) || !isWellFormed(doc_)) {
     clear();
     return false;
   }

@@ -7,6 +7,10 @@
 
 namespace kestrava {
 
+// A file holds some hundreds of short texts (the English one some ten kilobytes); anything
+// larger than this is no language file and is not read into memory.
+inline constexpr qint64 kMaxLanguageFileBytes = 1 << 20;
+
 // A language file in memory. The root element may have any name; its child elements are the
 // sections ("Form3_Design", "Form1_Module", "Private", ...), each holding its texts as
 // attributes: the attribute's name is the key, its value the text. Element and attribute
@@ -15,7 +19,8 @@ namespace kestrava {
 class LanguageDocument {
  public:
   // Replaces what the document held with the file at `path`. A missing, unreadable or
-  // not well-formed file leaves the document without a root element; nothing is reported,
+  // not well-formed file, and one that is not a regular file of at most kMaxLanguageFileBytes,
+  // leaves the document without a root element; nothing is reported,
   // because every reader then falls back to the texts it already has. Returns whether the
   // file was read and parsed.
   bool load(const QString& path);

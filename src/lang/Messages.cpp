@@ -34,13 +34,21 @@ constexpr std::array kMessages = {
                    "00:01:04,000."},
     DefaultMessage{Form1, 15, "Not a subtitle file: it holds NUL bytes, so it is no text."},
     DefaultMessage{Form1, 16, "Not a subtitle file: none of its lines is a time line."},
-    DefaultMessage{Form1, 17, "Not a subtitle file: it is larger than 256 MB."},
+    DefaultMessage{Form1, 17, "Not a subtitle file: it is larger than 32 MB."},
     DefaultMessage{Form1, 18, "The file can not be read."},
+    DefaultMessage{Form1, 19, "The file ends inside a cue, at line "},
     DefaultMessage{Module1, 1, "No suitable decompressor found for this video stream!"},
     DefaultMessage{Module1, 2, "Frame not found"},
     DefaultMessage{Module1, 3, "Can not get frame of file '"},
     DefaultMessage{Module1, 4, "There was an error working with the file:"},
     DefaultMessage{Form2, 1, "Nothing to save"},
+    // Follows the script's path: the name the editor adds ".kvx" to was not the one the save
+    // dialog asked about.
+    DefaultMessage{Form2, 2, " already exists. Do you want to replace it?"},
+    // Each follows the quoted caption of the field whose number OK refuses.
+    DefaultMessage{Form2, 3, " must be a number from 1 to 8."},
+    DefaultMessage{Form2, 4, " must be a number from -1 (the first frame) to 2147483647."},
+    DefaultMessage{Form2, 5, " must be a number from 1 to 2147483647."},
     DefaultMessage{Form3, 1, "Select something to update"},
     DefaultMessage{frmSelectSubs, 1, "Please set something"},
     DefaultMessage{frmSelectSubs, 2, " subtitles selected"},

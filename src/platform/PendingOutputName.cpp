@@ -46,6 +46,11 @@ QString pendingOutputTemplate(const QString& outputPath) {
   return QDir(info.absolutePath()).filePath(namePrefix(info.fileName()) + QString(kRandomLetters, 'X') + kSuffix);
 }
 
+QString pendingWriteName(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).filePath(namePrefix(info.fileName()) + kSuffix.mid(1));
+}
+
 bool isPendingOutputOf(const QString& entryName, const QString& outputPath) {
   const QString prefix = namePrefix(QFileInfo(outputPath).fileName());
   if (entryName.size() != prefix.size() + kRandomLetters + kSuffix.size() || !entryName.startsWith(prefix) ||

@@ -13,6 +13,11 @@ namespace kestrava {
 // ".<start>~<8 hex digits>.XXXXXX.part". The tools make these names and the DivX road removes
 // what a tool ended outright left for its output, so both take the shape from here.
 
+// The one file that writes of `path` in one step (writeFileAtomically) go through before they
+// rename it over `path`: ".<name>.part" beside it, a long name shortened as above. A write
+// killed on its way leaves it behind, and the next write of that file takes it up again.
+QString pendingWriteName(const QString& path);
+
 // The QTemporaryFile template for `outputPath`, in the output's folder.
 QString pendingOutputTemplate(const QString& outputPath);
 // Whether `entryName` (a file name without folder) is a temporary file made for `outputPath`.

@@ -67,13 +67,13 @@ Document load(const QString& path) {
   return doc;
 }
 
-bool save(const QString& path, const Document& doc) {
+bool save(const QString& path, const Document& doc, QString* error = nullptr) {
   QString text;
   for (const QString& line : doc.lines) {
     text += line;
     text += doc.eol;
   }
-  return writeFileAtomically(path, text.toUtf8());
+  return writeFileAtomically(path, text.toUtf8(), error);
 }
 
 // Where a section's lines are: the header line and the index just past its last line.
@@ -119,6 +119,20 @@ qsizetype insertionPoint(const QStringList& lines, const SectionSpan& span) {
 void appendSection(Document& doc, const QString& section) {
   if (!doc.lines.isEmpty() && !doc.lines.last().trimmed().isEmpty()) doc.lines.append(QString());
   doc.lines.append(u'[' + section + u']');
+}
+
+// One key's value put into the document as WritePrivateProfileString puts it into the file.
+void putEntry(Document& doc, const QString& section, const QString& key, const QString& value) {
+  const SectionSpan span = findSection(doc.lines, section);
+  if (span.header < 0) {
+    appendSection(doc, section);
+    doc.lines.append(key + u'=' + value);
+  } else if (const qsizetype i = findKey(doc.lines, span, key); i >= 0) {
+    // The key keeps the spelling it has in the file.
+    doc.lines[i] = parseLine(doc.lines[i]).name + u'=' + value;
+  } else {
+    doc.lines.insert(insertionPoint(doc.lines, span), key + u'=' + value);
+  }
 }
 
 }  // namespace
@@ -170,22 +184,25 @@ QStringList ProfileIni::readSection(const QString& section) const {
 }
 
 bool ProfileIni::writeString(const QString& section, const QString& key, const QString& value) {
-  if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) return false;
+  return writeStrings(section, {{key, value}});
+}
+
+bool ProfileIni::writeStrings(const QString& section, const QList<IniEntry>& entries, QString* error) {
+  auto failed = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (holdsLineBreak(section)) return failed(QStringLiteral("the section name holds a line break"));
+  for (const IniEntry& entry : entries) {
+    if (holdsLineBreak(entry.key) || holdsLineBreak(entry.value)) {
+      return failed(QStringLiteral("the value of %1 holds a line break").arg(entry.key));
+    }
+  }
+  if (entries.isEmpty()) return true;
   Document doc = load(path_);
-  if (!doc.readable) return false;
-  SectionSpan span = findSection(doc.lines, section);
-  if (span.header < 0) {
-    appendSection(doc, section);
-    doc.lines.append(key + u'=' + value);
-    return save(path_, doc);
-  }
-  if (const qsizetype i = findKey(doc.lines, span, key); i >= 0) {
-    // The key keeps the spelling it has in the file.
-    doc.lines[i] = parseLine(doc.lines[i]).name + u'=' + value;
-  } else {
-    doc.lines.insert(insertionPoint(doc.lines, span), key + u'=' + value);
-  }
-  return save(path_, doc);
+  if (!doc.readable) return failed(QStringLiteral("it can not be read"));
+  for (const IniEntry& entry : entries) putEntry(doc, section, entry.key, entry.value);
+  return save(path_, doc, error);
 }
 
 bool ProfileIni::deleteKey(const QString& section, const QString& key) {

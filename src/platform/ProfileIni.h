@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
 namespace kestrava {
+
+// One key of a section with its value.
+struct IniEntry {
+  QString key;
+  QString value;
+};
 
 // Our stand-in for the Windows private-profile functions (GetPrivateProfileString and
 // friends), with their semantics as the program relies on them:
@@ -44,6 +51,12 @@ class ProfileIni {
   // the file is left alone. False also when the file exists but cannot be read (it is never
   // overwritten blindly) or cannot be written.
   bool writeString(const QString& section, const QString& key, const QString& value);
+
+  // Several WritePrivateProfileString calls in one replace of the file: each entry is written
+  // as writeString would, in order, so the file reads as if they had been made one by one,
+  // but either all of them reach it or none does. An entry holding a line break refuses the
+  // whole list. On failure `error` says why ("it can not be read", the write's own reason).
+  bool writeStrings(const QString& section, const QList<IniEntry>& entries, QString* error = nullptr);
 
   // WritePrivateProfileString without a value: removes the key's line. Nothing to remove is
   // success and leaves the file untouched (a missing file is not created).

@@ -1,13 +1,22 @@
 #include "platform/TextFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <uchardet.h>
+#include <unistd.h>
+
+#include "platform/PendingOutputName.h"
 
 namespace kestrava {
 namespace {
@@ -35,6 +44,23 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes) {
   QString text = utf8(bytes);
   if (utf8.hasError()) return std::nullopt;
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return text;
+}
+
+// Qt's UTF-16 decoders pass a surrogate without its partner through (a file cut short, or one
+// that is no UTF-16 at all); it is no character, and written out it would come back as another
+// text. It becomes U+FFFD, as a bad UTF-8 sequence does, so every text read is whole Unicode.
+QString withoutLoneSurrogates(QString text) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text.at(i);
+    if (!c.isSurrogate()) continue;
+    if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    text[i] = QChar::ReplacementCharacter;
+  }
   return text;
 }
 
@@ -109,7 +135,7 @@ QString decodeDetectedText(const QByteArray& bytes) {
   for (const ByteOrderMark& mark : kByteOrderMarks) {
     if (bytes.startsWith(mark.bytes)) {
       QStringDecoder decoder(mark.encoding, QStringDecoder::Flag::Stateless);
-      return decoder(QByteArrayView(bytes).sliced(mark.bytes.size()));
+      return withoutLoneSurrogates(decoder(QByteArrayView(bytes).sliced(mark.bytes.size())));
     }
   }
   if (std::optional<QString> text = decodeUtf8(bytes)) return *text;
@@ -125,7 +151,7 @@ QString decodeCodePage(const QByteArray& bytes, const QByteArray& name) {
     return decodeWindows1252(bytes);
   }
   QStringDecoder named(name.constData(), QStringDecoder::Flag::Stateless);
-  if (named.isValid()) return named(bytes);
+  if (named.isValid()) return withoutLoneSurrogates(named(bytes));
   if (std::optional<QString> text = decodeWithIconv(bytes, name)) return *text;
   return decodeWindows1252(bytes);
 }
@@ -177,21 +203,87 @@ std::optional<QString> readTextFile(const QString& path) {
   return decodeText(file.readAll());
 }
 
+namespace {
+
+// Which the written file is: the file a symbolic link leads to, so the link stays a link.
+QString fileBehindLinks(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// Takes the pending file of a write for this process, waiting while another program writes
+// the same file. Locks go with their process, so one killed on its way holds none.
+bool lockPendingFile(int fd) {
+  QDeadlineTimer deadline(std::chrono::seconds(10));
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
+  auto failed = [error](const QString& reason) {
+    if (error) *error = reason;
     return false;
+  };
+  auto systemError = [&failed] { return failed(QString::fromLocal8Bit(std::strerror(errno))); };
+  const QFileInfo existing(path);
+  if (existing.exists() && !existing.isWritable()) return failed(QStringLiteral("Existing file %1 is not writable").arg(path));
+  if (existing.isDir()) return failed(QStringLiteral("Filename refers to a directory"));
+  const QByteArray target = QFile::encodeName(fileBehindLinks(path));
+  // One pending file per target, not a new name for every write: a write killed on its way
+  // (the program ended outright, the machine off) leaves only that one file, which the next
+  // write takes up instead of a new one beside it each time.
+  const QByteArray pending = QFile::encodeName(pendingWriteName(QFile::decodeName(target)));
+  int fd = -1;
+  for (int attempt = 0;; ++attempt) {
+    fd = ::open(pending.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return systemError();
+    if (!lockPendingFile(fd)) {
+      ::close(fd);
+      return failed(QStringLiteral("another program is writing it"));
+    }
+    // While this one waited for the lock, the other writer may have put the file it held in
+    // place: the name then names another file, or none.
+    struct stat held {}, named {};
+    const bool same = ::fstat(fd, &held) == 0 && ::lstat(pending.constData(), &named) == 0 &&
+                      held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    if (same && S_ISREG(held.st_mode) && held.st_nlink == 1) break;
+    // A pending file of ours is a regular file of one name: anything else at its name (a
+    // second name of another file, which would be written over) is put out of the way.
+    if (same) ::unlink(pending.constData());
+    ::close(fd);
+    if (attempt == 100) return failed(QStringLiteral("another program is writing it"));
   }
-  if (file.write(bytes) != bytes.size()) {
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
+  // The finished file keeps the mode of the file it replaces, given before the first byte; a
+  // new file keeps the usual mode it was made with.
+  struct stat old {};
+  const bool replaces = ::stat(target.constData(), &old) == 0;
+  if ((replaces && ::fchmod(fd, old.st_mode & 07777) != 0) || ::ftruncate(fd, 0) != 0 || !writeAll(fd, bytes) ||
+      ::fsync(fd) != 0 || ::rename(pending.constData(), target.constData()) != 0) {
+    const int reason = errno;
+    ::unlink(pending.constData());
+    ::close(fd);
+    errno = reason;
+    return systemError();
   }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
+  ::close(fd);
   return true;
 }
 

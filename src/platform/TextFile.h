@@ -32,7 +32,10 @@ QStringList splitLines(const QString& text);
 std::optional<QString> readTextFile(const QString& path);
 
 // Writes a file so that a failure half-way never leaves a partial file at `path`: the bytes
-// go to a temporary file in the same folder, which then replaces the target.
+// go to the file's one pending file in the same folder (pendingWriteName), which then replaces
+// the target. The file a symbolic link leads to is written, and a replaced file's mode is kept;
+// a file that exists and cannot be written is refused. Two programs writing one file take turns.
+// A write killed on its way leaves only that pending file, and the next write takes it up.
 // On failure returns false, leaves the old file (if any) untouched and sets `error`.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 

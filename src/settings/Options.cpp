@@ -40,8 +40,9 @@ Options readOptions() {
   return o;
 }
 
-void saveOptions(const Options& o, OleColor backColor) {
+bool saveOptions(const Options& o, OleColor backColor, QString* error) {
   SettingsFile file;
+  file.holdWrites();
   file.writeBool(keys::ReplaceDivX, o.ReplaceDivX);
   file.writeBool(keys::UseBmpToXSub, o.UseBmpToXSub);
   file.writeText(keys::BatchToRun, o.BatchToRun);
@@ -66,6 +67,10 @@ void saveOptions(const Options& o, OleColor backColor) {
   file.writeWhole(keys::ForceVideoHeight, o.ForceVideoHeight);
   file.writeBool(keys::UsePalMode1, o.UsePalMode1);
   file.writeWhole(keys::LoadSubManyTimes, o.LoadSubManyTimes);
+  QString reason;
+  if (file.commitWrites(&reason)) return true;
+  if (error) *error = QStringLiteral("Can not write the settings file %1: %2.").arg(SettingsFile::path(), reason);
+  return false;
 }
 
 RightToLeftFlags readRightToLeftFlags() {

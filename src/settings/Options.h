@@ -61,9 +61,11 @@ extern Options ProgramOptions;
 // below 1 becomes 1). Writes nothing.
 Options readOptions();
 
-// Writes the options the options dialog edits, key by key in the dialog's order, with the
-// main window's subtitle background colour as "BackColor".
-void saveOptions(const Options& options, OleColor backColor);
+// Writes the options the options dialog edits, in the dialog's order, with the main window's
+// subtitle background colour as "BackColor": all of them in one replace of the settings file,
+// so a failure leaves the file as it was. On failure returns false with "Can not write the
+// settings file <path>: <reason>." in `error`.
+bool saveOptions(const Options& options, OleColor backColor, QString* error = nullptr);
 
 // Right-to-left text per tab index: nine slots, of which 0 to 7 have settings keys.
 inline constexpr int kRightToLeftSlots = 9;

@@ -79,7 +79,21 @@ OleColor SettingsFile::readColor(const SettingKey& key) {
 }
 
 bool SettingsFile::writeText(const SettingKey& key, const QString& value, int tab) {
+  if (held_) {
+    held_->append({settingKeyName(key, tab), value});
+    return true;
+  }
   return ini_.PutString(settingKeyName(key, tab), value) != 0;
+}
+
+void SettingsFile::holdWrites() {
+  if (!held_) held_.emplace();
+}
+
+bool SettingsFile::commitWrites(QString* error) {
+  const QList<IniEntry> entries = held_.value_or(QList<IniEntry>{});
+  held_.reset();
+  return ini_.PutStrings(entries, error);
 }
 
 bool SettingsFile::writeBool(const SettingKey& key, bool value, int tab) {

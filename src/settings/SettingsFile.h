@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 #include "common/ColorRoutines.h"
 #include "common/clsIniFile.h"
@@ -49,10 +51,19 @@ class SettingsFile {
   // A plain colour (a system colour is translated by the caller first).
   bool writeColor(const SettingKey& key, OleColor value);
 
+  // Holds the writes that follow until commitWrites, which makes them in one replace of the
+  // file, in the order they were made: values that belong together (the options) reach the
+  // file all together or not at all. Reads meanwhile see the file without them.
+  void holdWrites();
+  // Writes the held values; false, with the reason in `error`, when none could be written.
+  // Later writes go to the file at once again.
+  bool commitWrites(QString* error = nullptr);
+
  private:
   std::int64_t readWholeWithin(const SettingKey& key, int tab, std::int64_t low, std::int64_t high);
 
   clsIniFile ini_;
+  std::optional<QList<IniEntry>> held_;
 };
 
 // The lenient number reader for values of the settings file. Fractions written by the

@@ -4,6 +4,21 @@
 #include "platform/UiService.h"
 
 namespace kestrava {
+
+FontDescription fontFromSetting(const FontSetting& setting, const FontDescription& current) {
+  FontDescription font = current;
+  font.Name = setting.name;
+  if (setting.size > 0) font.Size = setting.size;
+  font.Bold = setting.bold;
+  font.Italic = setting.italic;
+  font.Charset = setting.charset;
+  return font;
+}
+
+FontSetting settingFromFont(const FontDescription& font) {
+  return {font.Name, font.Size, font.Bold, font.Italic, static_cast<std::uint8_t>(font.Charset)};
+}
+
 namespace {
 
 struct ColorKeys {

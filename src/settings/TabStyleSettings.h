@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/ColorRoutines.h"
+#include "platform/gdi/FontDescription.h"
 #include "settings/SettingsFile.h"
 
 namespace kestrava {
@@ -16,6 +17,11 @@ struct FontSetting {
   bool italic = false;
   std::uint8_t charset = 1;
 };
+
+// A font of a tab's record as the settings keep it, and back: the stored name, style and
+// character set over the record's font (a stored size of 0 or less keeps the record's size).
+FontDescription fontFromSetting(const FontSetting& setting, const FontDescription& current);
+FontSetting settingFromFont(const FontDescription& font);
 
 // One subtitle tab's style as the settings file keeps it, under the per-tab keys with the
 // tab index as suffix. The main window copies it into the tab record and its controls (and

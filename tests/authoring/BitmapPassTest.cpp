@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFileInfo>
 #include <map>
@@ -137,7 +140,8 @@ TEST(BitmapPass, ABitmapThatCannotBeSavedStopsThePassAndLeavesNothingOfIt) {
     settings.drawingThreads = c.threads;
     const PassResult r = runBitmapPass(tabs, settings, dir.path());
     EXPECT_FALSE(r.ok) << what;
-    EXPECT_EQ(r.error, dir.file(blocked) + " can not be written.") << what;
+    EXPECT_EQ(r.error, dir.file(blocked) + " can not be written: " + QString::fromLocal8Bit(std::strerror(EISDIR)) + ".")
+        << what;
     QStringList kept{blocked, "bmp20001.bmp", "linkerfile2.txt", "notes.txt"};
     kept.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), kept) << what;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestSupport.h"
 #include "authoring/LinkerFile.h"
 #include "authoring/Placement.h"
@@ -91,6 +93,10 @@ TEST(Placement, WidthsRectanglesAndPlaces) {
   EXPECT_EQ(placeY(576, 1, 26, 0), 535);
   EXPECT_EQ(placeY(576, 1, 26, -100), 635);
   EXPECT_EQ(placeY(576, 3, 26, 600), 0);
+  // At the ends of the 32-bit range a script may give: far below the frame stays below it,
+  // far above stays at the top.
+  EXPECT_EQ(placeY(576, 1, 26, std::numeric_limits<std::int32_t>::min()), kFarBelowAnyFrame);
+  EXPECT_EQ(placeY(576, 1, 26, std::numeric_limits<std::int32_t>::max()), 0);
   EXPECT_EQ(writtenHeight(100), 98);
   EXPECT_EQ(writtenHeight(102), 102);
   EXPECT_EQ(textLineCount("a\r\nb\r\nc"), 3);

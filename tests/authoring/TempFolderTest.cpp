@@ -62,48 +62,11 @@ TEST(TempFolder, MadeInTheProgramFolderAndRefusedAsALink) {
   EXPECT_FALSE(prepareTempFolder(file.path()).error.isEmpty());
 }
 
-namespace {
-
-// Root may write into any folder, whatever its mode. So under root the test runs as the user
-// "nobody" for a while: real and effective ids change (the writability check asks for the real
-// one), the saved id stays root's and brings it back when the scope ends.
-class AsAnotherUser {
- public:
-  AsAnotherUser() {
-    const passwd* user = ::getpwnam("nobody");
-    if (!user || user->pw_uid == 0) return;
-    uid_ = user->pw_uid;
-    gid_ = user->pw_gid;
-    if (::setresgid(gid_, gid_, 0) != 0) return;
-    if (::setresuid(uid_, uid_, 0) != 0) {
-      ::setresgid(0, 0, 0);
-      return;
-    }
-    active_ = true;
-  }
-  ~AsAnotherUser() {
-    if (!active_) return;
-    if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0) std::abort();  // never go on as another user
-  }
-  AsAnotherUser(const AsAnotherUser&) = delete;
-  AsAnotherUser& operator=(const AsAnotherUser&) = delete;
-  bool active() const { return active_; }
-  uid_t uid() const { return uid_; }
-  gid_t gid() const { return gid_; }
-
- private:
-  bool active_ = false;
-  uid_t uid_ = 0;
-  gid_t gid_ = 0;
-};
-
-}  // namespace
-
 TEST(TempFolder, UnwritableProgramFolderUsesAFolderOfTheUser) {
   TempProgramFolder dir;
   const QString program = dir.file("program");
   QDir().mkpath(program);
-  std::optional<AsAnotherUser> user;
+  std::optional<test::AsUserNobody> user;
   if (::geteuid() == 0) {
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_TRUE(nobody && nobody->pw_uid != 0) << "root writes everywhere, and there is no other user to be";

@@ -149,6 +149,7 @@ TEST(IniFileSectionRule, EverySectionBoundMemberGivesItsNeutralResult) {
       {"PutString", [](clsIniFile& i) { return i.PutString("A", "9") == 0; }},
       {"PutInt", [](clsIniFile& i) { return i.PutInt("A", 9) == 0; }},
       {"PutTF", [](clsIniFile& i) { return !i.PutTF("A", true); }},
+      {"PutStrings", [](clsIniFile& i) { return !i.PutStrings({{"A", "9"}}); }},
       {"DeleteStrEntry", [](clsIniFile& i) { i.DeleteStrEntry("A"); return true; }},
       {"DeleteNumEntry", [](clsIniFile& i) { i.DeleteNumEntry("A"); return true; }},
       {"DeleteSection", [](clsIniFile& i) { i.DeleteSection(); return true; }},
@@ -373,6 +374,57 @@ TEST(IniFileWrite, ValueWithALineBreakIsRefusedAndTheFileKept) {
   EXPECT_EQ(ini.PutString("A", "x\n[General]\nUseBmpToXSub=0"), 0);
   EXPECT_EQ(ini.PutString("B\r", "x"), 0);
   EXPECT_EQ(test::readBytes(path), content);
+}
+
+// Values that belong together reach the file in one replace: the file reads as after one
+// PutString each, in order, or is left as it was.
+TEST(IniFileWrite, PutStringsWritesAllInOrderOrNone) {
+  test::TempProgramFolder folder;
+  const QString path = folder.write("a.ini",
+                                    "; kept\n"
+                                    "[General]\n"
+                                    "b=old\n"
+                                    "Other=kept\n"
+                                    "\n"
+                                    "[Next]\n"
+                                    "A=next\n");
+  clsIniFile ini = iniOn(path);
+  QString error;
+  EXPECT_TRUE(ini.PutStrings({{"A", "1"}, {"B", "2"}, {"C", ""}, {"A", "3"}}, &error)) << error.toStdString();
+  EXPECT_EQ(test::readBytes(path),
+            "; kept\n"
+            "[General]\n"
+            "b=2\n"
+            "Other=kept\n"
+            "A=3\n"
+            "C=\n"
+            "\n"
+            "[Next]\n"
+            "A=next\n");
+
+  const QByteArray before = test::readBytes(path);
+  EXPECT_FALSE(ini.PutStrings({{"D", "4"}, {"E", "two\nlines"}, {"F", "6"}}, &error));
+  EXPECT_EQ(error, "the value of E holds a line break");
+  EXPECT_EQ(test::readBytes(path), before);
+
+  // Nothing to write leaves a missing file missing.
+  clsIniFile fresh = iniOn(folder.file("fresh.ini"));
+  EXPECT_TRUE(fresh.PutStrings({}));
+  EXPECT_FALSE(QFileInfo::exists(folder.file("fresh.ini")));
+  EXPECT_TRUE(fresh.PutStrings({{"X", "1"}, {"Y", "2"}}));
+  EXPECT_EQ(test::readBytes(folder.file("fresh.ini")), "[General]\nX=1\nY=2\n");
+
+  // A file that is there but cannot be read is not replaced.
+  const SocketFile socket(folder.file("socket.ini"));
+  ASSERT_TRUE(socket.isOpen()) << socket.error();
+  clsIniFile unreadable = iniOn(folder.file("socket.ini"));
+  EXPECT_FALSE(unreadable.PutStrings({{"X", "1"}}, &error));
+  EXPECT_EQ(error, "it can not be read");
+  EXPECT_FALSE(QFileInfo(folder.file("socket.ini")).isFile());
+
+  clsIniFile nowhere = iniOn(folder.file("no such folder/a.ini"));
+  EXPECT_FALSE(nowhere.PutStrings({{"X", "1"}}, &error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(IniFileWrite, FailedWriteReturnsZero) {

@@ -412,6 +412,12 @@ TEST(cDIB, CreateFromPackedDibTakesOnlyDirectColourAndWholeData) {
   const QByteArray shortFrame = packed(2, 2, 24, 10);
   EXPECT_FALSE(dib.CreateFromPackedDIBPointer(shortFrame.constData(), shortFrame.size()));
   EXPECT_EQ(dib.BPP(), 4);
+  // A bit count above 16 that no bitmap has is refused before the old bitmap goes.
+  for (std::uint16_t bpp : {17, 22, 40, 96}) {
+    const QByteArray odd = packed(2, 2, bpp, 64);
+    EXPECT_FALSE(dib.CreateFromPackedDIBPointer(odd.constData(), odd.size())) << bpp;
+    EXPECT_EQ(dib.BPP(), 4) << bpp;
+  }
 
   const QByteArray frame = packed(2, 2, 24, 16);
   ASSERT_TRUE(dib.CreateFromPackedDIBPointer(frame.constData(), frame.size()));

@@ -14,6 +14,7 @@ namespace kestrava {
 namespace {
 
 using test::TempProgramFolder;
+using namespace Qt::Literals::StringLiterals;
 
 TEST(BatchScript, FileBytes) {
   const BatchScriptText script{"Hello", {R"(Select 2, "-"A, "")", "PosAlignment 35, c"}};
@@ -91,6 +92,19 @@ TEST(BatchScript, ReadLinesAtEveryLineEnd) {
     ASSERT_TRUE(read.lines) << read.error.toStdString();
     EXPECT_EQ(*read.lines, c.lines);
     EXPECT_TRUE(read.error.isEmpty());
+  }
+}
+
+// A NUL is in no script: a file holding one, in whatever encoding, is refused by name, so it is
+// never shown or saved back as another text.
+TEST(BatchScript, AFileHoldingANulIsNoScript) {
+  TempProgramFolder folder;
+  for (const QByteArray& bytes : {"# a\0b\r\nSelect 2, \"\", \"\"\r\n"_ba, "\xFF\xFE#\0 \0\0\0\xE9\0"_ba,
+                                  "\0\0\xFE\xFF\0\0\0\0"_ba}) {
+    const QString path = folder.write("Nul.kvx", bytes);
+    const BatchScriptRead read = readBatchScript(path);
+    EXPECT_FALSE(read.lines);
+    EXPECT_EQ(read.error, "Can not read the batch commands file " + path + ": it holds NUL bytes, so it is no text.");
   }
 }
 

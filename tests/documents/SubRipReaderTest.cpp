@@ -87,6 +87,9 @@ TEST(SubRipReader, FilesAndTheirRows) {
       {"an arrow on a later line of a cue, and a bare arrow",
        "1\n00:00:01,000 --> 00:00:02,000\nfirst\n--> and on\n\n2\n00:00:03,000 --> 00:00:04,000\n-->\n",
        {{1, "00:00:01,000", "00:00:02,000", "first\r\n--> and on"}, {2, "00:00:03,000", "00:00:04,000", "-->"}}},
+      // Only a number after a blank line at the end is a cut cue's number.
+      {"a last text line of digits", "1\n00:00:01,000 --> 00:00:02,000\nthe year\n2020\n",
+       {{1, "00:00:01,000", "00:00:02,000", "the year\r\n2020"}}},
       {"a tab is no blank", "1\n00:00:01,000 --> 00:00:02,000\n\t\n",
        {{1, "00:00:01,000", "00:00:02,000", "\t"}}},
       {"position text after the hide time", "1\n00:00:01,000 --> 00:00:02,500 X1:100 X2:600\nx\n",
@@ -138,6 +141,10 @@ TEST(SubRipReader, FilesNotTakenSayWhyAndGiveNoRows) {
       {"NUL bytes", "1\n00:00:01,000 --> 00:00:02,000\nab\0cd\n"_ba, NulCharacter, 0},
       {"a film's first bytes", "RIFF\x10\0\0\0AVI LIST\0\0\0\0hdrlavih"_ba, NulCharacter, 0},
       {"text and no time line", "a\n\nb\n  \nc", NoTimeLine, 0},
+      // A file cut short in its last cue: the cue's number would show as text of the one before.
+      {"cut after the last cue's number", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n\n", CutCue, 5},
+      {"cut before the last time line's arrow", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 -",
+       CutCue, 5},
       {"an arrow only where no time line is due", "Title\nGo --> there\n", NoTimeLine, 0},
   };
   for (const Case& c : cases) {
@@ -146,7 +153,7 @@ TEST(SubRipReader, FilesNotTakenSayWhyAndGiveNoRows) {
     EXPECT_EQ(read.fault, c.fault);
     EXPECT_EQ(read.badLine, c.line);
     EXPECT_TRUE(read.rows.empty());
-    if (c.fault == BadTimeLine) {
+    if (c.fault == BadTimeLine || c.fault == CutCue) {
       const QList<QByteArray> lines = QByteArray(c.bytes).replace("\r\n", "\n").split('\n');
       EXPECT_EQ(read.badLineText, QString::fromUtf8(lines[c.line - 1]));
     }

@@ -76,6 +76,17 @@ TEST_F(LangTest, BrokenOrMissingFileLeavesTheDocumentWithoutRoot) {
       {"nested deeper than 64 levels", nestedXml(65)},
       // Deep enough to exhaust the stack of a walk that recurses.
       {"50,000 nested elements", nestedXml(50000)},
+      // Saved, such a reference made the file no UTF-8, and every other text read garbled.
+      {"a character reference beyond Unicode", "<L><Form3_Design Form3=\"&#6666666;\"/></L>"},
+      {"a character reference to a surrogate", "<L><Form3_Design Form3=\"&#xD800;\"/></L>"},
+      {"such a reference in text between sections", "<L>&#1114112;<Form3_Design Form3=\"x\"/></L>"},
+      // The parser would stop at the NUL and take the file for whole.
+      {"a NUL after the root", QByteArray("<L><Form3_Design Form3=\"x\"/></L>\0<M/>", 37)},
+      {"a NUL in UTF-16", QByteArray("\xff\xfe<\0L\0/\0>\0\0\0", 12)},
+      // Entities the parser would not expand: their references would be taken for the texts.
+      {"an entity declared",
+       "<!DOCTYPE L [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><L><Form3_Design Form3=\"&b;\"/></L>"},
+      {"a document type alone", "<!DOCTYPE L><L><Form3_Design Form3=\"x\"/></L>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +101,13 @@ TEST_F(LangTest, BrokenOrMissingFileLeavesTheDocumentWithoutRoot) {
   LanguageDocument doc;
   ASSERT_TRUE(doc.loadBytes("<L><S k=\"v\"/></L>"));
   EXPECT_FALSE(doc.load(folder.file("missing.xml")));
+  EXPECT_FALSE(doc.hasRoot());
+  // A language file is small: a larger one is not read at all.
+  const QByteArray small = "<L><S k=\"v\"/></L>";
+  const QString padded = folder.write("padded.xml", small + QByteArray(kMaxLanguageFileBytes - small.size(), ' '));
+  EXPECT_TRUE(doc.load(padded));
+  const QString large = folder.write("large.xml", small + QByteArray(kMaxLanguageFileBytes - small.size() + 1, ' '));
+  EXPECT_FALSE(doc.load(large));
   EXPECT_FALSE(doc.hasRoot());
   // 64 levels are still a language file: the walk goes on past the deepest branch.
   ASSERT_TRUE(doc.loadBytes(nestedXml(64)));

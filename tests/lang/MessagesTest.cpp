@@ -23,8 +23,8 @@ TEST_F(LangTest, TheTableHoldsEveryMessageOnce) {
     std::vector<int> numbers;
   };
   const Expected expected[] = {
-      {Form1, {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
-      {Form2, {1}},
+      {Form1, {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+      {Form2, {1, 2, 3, 4, 5}},
       {Form3, {1}},
       {frmSelectSubs, {1, 2}},
       {frmAskForDivXMux, {1, 2}},

@@ -42,7 +42,7 @@ using Spy = std::function<Reached()>;
 // Commands whose handlers come with the selection and position dialogs, the options dialog,
 // batch conversion and the script runner: their rows say what they must reach, and are checked
 // once those handlers are connected.
-const std::set<QString> kAwaitingTheirHandler = {"mnuOptions", "Options"};
+const std::set<QString> kAwaitingTheirHandler = {};
 
 // The four shortcuts of the menu.
 const struct Shortcut {

@@ -351,11 +351,11 @@ TEST_F(Form1Documents, FilesThatAreNotSubtitlesAreRefusedWithTheirReason) {
   {
     QFile file(huge);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(257 * 1024 * 1024));
+    ASSERT_TRUE(file.resize(33 * 1024 * 1024));
   }
   EXPECT_FALSE(f.LoadFileToList(huge, false));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, huge + "\r\nNot a subtitle file: it is larger than 256 MB.");
+  EXPECT_EQ(dialogs.messages[0].text, huge + "\r\nNot a subtitle file: it is larger than 32 MB.");
 
   // A file no read succeeds on.
   if (QFile::exists("/proc/self/mem")) {

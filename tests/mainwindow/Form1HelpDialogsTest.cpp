@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "DialogTexts.h"
 #include "TestSupport.h"
+#include "WidgetChecks.h"
 #include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
 #include "lang/widgets/frmCreateLang.h"

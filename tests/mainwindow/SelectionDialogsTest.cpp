@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "DialogTexts.h"
+#include "WidgetChecks.h"
 #include "Form1Fixture.h"
 #include "documents/BatchCommands.h"
 #include "documents/LineTag.h"

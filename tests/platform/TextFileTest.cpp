@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
+#include "platform/PendingOutputName.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
@@ -97,6 +106,10 @@ TEST(DecodeDetectedText, EveryEncodingSubtitleFilesComeIn) {
   EXPECT_EQ(decodeDetectedText("\xFF\xFE"), "");
   // NUL bytes are no 8-bit text: Windows-1252, whatever a detector would guess.
   EXPECT_EQ(decodeDetectedText("a\0\xE9\x80"_ba), QString::fromUtf8("a\0\xC3\xA9\xE2\x82\xAC", 7));
+  // A surrogate without its partner is no character: U+FFFD, as a bad UTF-8 sequence gives.
+  EXPECT_EQ(decodeDetectedText("\xFF\xFE" "a\0\x00\xD8" "b\0\x00\xDC"_ba), QStringLiteral("a\uFFFDb\uFFFD"));
+  EXPECT_EQ(decodeDetectedText("\xFE\xFF" "\xDC\x00\xD8\x00" "\xD8\x3C\xDF\xAC"_ba),
+            QStringLiteral("\uFFFD\uFFFD") + kClapper.mid(1));
 }
 
 TEST(DecodeCodePage, QtThenIconvThenWindows1252) {
@@ -137,6 +150,89 @@ TEST(WriteFileAtomically, ReplacesOrLeavesTheOldFile) {
   EXPECT_FALSE(writeFileAtomically(dir.file("missing/folder/a.txt"), "x", &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(dir.file("missing/folder/a.txt")));
+}
+
+// A write killed on its way leaves its pending file, half written; the next write of the same
+// file takes it up, so however often that happens one such file is the most there ever is.
+TEST(WriteFileAtomically, AWriteKilledOnTheWayIsTakenUpByTheNext) {
+  test::TempProgramFolder dir;
+  const QString path = dir.file("Kestrava.ini");
+  ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=English\n"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
+  const QString pending = pendingWriteName(path);
+  EXPECT_EQ(pending, dir.file(".Kestrava.ini.part"));
+  dir.write(".Kestrava.ini.part", "[General]\nLang=Deu");
+  ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=French\n"));
+  EXPECT_EQ(test::readBytes(path), "[General]\nLang=French\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
+  // A second name of another file at the pending file's name is not written through.
+  const QString other = dir.write("other.txt", "other");
+  ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(pending).constData()), 0);
+  ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=Dansk\n"));
+  EXPECT_EQ(test::readBytes(path), "[General]\nLang=Dansk\n");
+  EXPECT_EQ(test::readBytes(other), "other");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Kestrava.ini", "other.txt"}));
+}
+
+// A second program writing the same file waits for the first; when the first has put its file
+// in place meanwhile, the second starts its own pending file anew instead of writing into the
+// finished one.
+TEST(WriteFileAtomically, TwoWritersOfOneFileTakeTurns) {
+  test::TempProgramFolder dir;
+  const QString path = dir.file("a.txt");
+  ASSERT_TRUE(writeFileAtomically(path, "zero"));
+  const QByteArray pending = QFile::encodeName(pendingWriteName(path));
+  QSemaphore holding;
+  bool firstPlaced = false;
+  std::unique_ptr<QThread> first(QThread::create([&] {
+    // The first writer, as writeFileAtomically goes about it.
+    const int fd = ::open(pending.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return;
+    holding.release();
+    QThread::msleep(100);
+    firstPlaced = ::write(fd, "first", 5) == 5 && ::rename(pending.constData(), QFile::encodeName(path).constData()) == 0;
+    ::close(fd);
+  }));
+  first->start();
+  ASSERT_TRUE(holding.tryAcquire(1, 10000));
+  QString error;
+  EXPECT_TRUE(writeFileAtomically(path, "second", &error)) << error.toStdString();
+  first->wait();
+  EXPECT_TRUE(firstPlaced);
+  EXPECT_EQ(test::readBytes(path), "second");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+}
+
+// The written file is the one a link leads to, and it keeps its mode; a file that may not be
+// written is refused.
+TEST(WriteFileAtomically, LinksModesAndReadOnlyFilesStayAsTheyWere) {
+  test::TempProgramFolder dir;
+  QDir().mkpath(dir.file("elsewhere"));
+  const QString target = dir.write("elsewhere/real.ini", "old");
+  ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  const QString link = dir.file("Kestrava.ini");
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(writeFileAtomically(link, "new"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(test::readBytes(target), "new");
+  EXPECT_EQ(QFileInfo(target).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                 QFileDevice::WriteUser);
+  EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.ini"});
+
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(writeFileAtomically(dir.file("new.txt"), "x"));
+  ::umask(mask);
+  struct stat made {};
+  ASSERT_EQ(::stat(QFile::encodeName(dir.file("new.txt")).constData(), &made), 0);
+  EXPECT_EQ(made.st_mode & 07777, 0644u);
+
+  // Permissions do not keep the superuser out.
+  if (::geteuid() == 0) return;
+  ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+  QString error;
+  EXPECT_FALSE(writeFileAtomically(target, "newer", &error));
+  EXPECT_EQ(error, "Existing file " + target + " is not writable");
+  EXPECT_EQ(test::readBytes(target), "new");
 }
 
 TEST(ProgramFolder, FollowsTheTestFolder) {

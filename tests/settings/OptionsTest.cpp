@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "SettingsTestSupport.h"
@@ -105,7 +107,7 @@ TEST_F(SettingsTest, FreshFolderReadsTheMainWindowKeysDefaults) {
   EXPECT_FALSE(QFile::exists(iniPath()));
 }
 
-TEST_F(SettingsTest, SavedOptionsAreWrittenKeyByKeyInTheDialogsOrder) {
+TEST_F(SettingsTest, SavedOptionsAreWrittenInTheDialogsOrder) {
   setEveryOptionOffDefault();
   ProgramOptions.BatchToRun = "/home/u/a b.kvx";
   saveOptions(ProgramOptions, rgbColor(255, 0, 0));
@@ -135,6 +137,32 @@ TEST_F(SettingsTest, SavedOptionsAreWrittenKeyByKeyInTheDialogsOrder) {
             "ForceVideoHeight=7\n"
             "UsePalMode1=-1\n"
             "LoadSubManyTimes=7\n");
+}
+
+// The 24 keys were 24 replacements of the file, none checked: a failure on the way left some
+// of the options new and the rest old, and nobody heard of it.
+TEST_F(SettingsTest, SavedOptionsReachTheFileAllTogetherOrNotAtAll) {
+  const QByteArray before = "[General]\nReplaceDivX=0\nLang=German\n";
+  writeIni(before);
+  setEveryOptionOffDefault();
+  // No INI line can hold this folder's name, so none of the options is written.
+  ProgramOptions.LoadSrtAutoFolderText = "/srv/two\nlines";
+  QString error;
+  EXPECT_FALSE(saveOptions(ProgramOptions, rgbColor(255, 0, 0), &error));
+  EXPECT_EQ(error, "Can not write the settings file " + iniPath() +
+                       ": the value of LoadSrtAutoFolderText holds a line break.");
+  EXPECT_EQ(iniBytes(), before);
+
+  ProgramOptions.LoadSrtAutoFolderText = "/srv/subs";
+  EXPECT_TRUE(saveOptions(ProgramOptions, rgbColor(255, 0, 0), &error));
+  EXPECT_TRUE(iniBytes().startsWith("[General]\nReplaceDivX=-1\nLang=German\nUseBmpToXSub=0\n"));
+
+  // A settings file that cannot be read is not written over.
+  QFile::remove(iniPath());
+  ASSERT_TRUE(QDir().mkpath(iniPath()));
+  EXPECT_FALSE(saveOptions(ProgramOptions, rgbColor(255, 0, 0), &error));
+  EXPECT_TRUE(error.startsWith("Can not write the settings file " + iniPath() + ": ")) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
 
 TEST_F(SettingsTest, SavedOptionsComeBack) {

@@ -285,21 +285,6 @@ TEST(DesktopEntryVerb, LauncherStartsTheProgramWithAutoAndTheFilm) {
   EXPECT_EQ(QString::fromUtf8(fields[2]), film);
 }
 
-// Permissions do not bind root: while this lives, a process running as root acts as "nobody".
-class WithoutRootRights {
- public:
-  WithoutRootRights() : dropped_(geteuid() == 0 && seteuid(65534) == 0) {}
-  ~WithoutRootRights() {
-    if (dropped_ && seteuid(0) != 0) ADD_FAILURE() << "could not become root again";
-  }
-  WithoutRootRights(const WithoutRootRights&) = delete;
-  WithoutRootRights& operator=(const WithoutRootRights&) = delete;
-  bool permissionsBind() const { return geteuid() != 0; }
-
- private:
-  bool dropped_;
-};
-
 TEST(DesktopEntryVerb, ReadOnlyFolderFailsClearlyAndLeavesNothingBehind) {
   QTemporaryDir home;
   const QString apps = home.filePath("applications");
@@ -310,7 +295,7 @@ TEST(DesktopEntryVerb, ReadOnlyFolderFailsClearlyAndLeavesNothingBehind) {
   QFile::setPermissions(home.path(), readable | QFile::WriteOwner);
   QFile::setPermissions(apps, readable);
   {
-    WithoutRootRights user;
+    test::AsUserNobody user;
     if (!user.permissionsBind()) GTEST_SKIP() << "running as root, which could not give up its rights";
     const QString failure = DesktopEntryVerb(apps, "/opt/kestrava/Kestrava").PutAtRightClick(true);
     EXPECT_TRUE(failure.startsWith("Could not write \"" + entry + "\": ")) << failure.toStdString();
@@ -322,7 +307,7 @@ TEST(DesktopEntryVerb, ReadOnlyFolderFailsClearlyAndLeavesNothingBehind) {
   ASSERT_EQ(DesktopEntryVerb(apps, "/opt/kestrava/Kestrava").PutAtRightClick(true), "");
   QFile::setPermissions(apps, readable);
   {
-    WithoutRootRights user;
+    test::AsUserNobody user;
     const QString failure = DesktopEntryVerb(apps, "/opt/kestrava/Kestrava").PutAtRightClick(false);
     EXPECT_TRUE(failure.startsWith("Could not remove \"" + entry + "\": ")) << failure.toStdString();
     EXPECT_TRUE(QFileInfo(entry).isFile());

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/ProgramFolder.h"
 
@@ -111,5 +116,47 @@ std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture, Q
   }
   return path;
 }
+
+QByteArray fileState(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "missing";
+  if (S_ISLNK(st.st_mode)) return "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget());
+  if (S_ISDIR(st.st_mode)) return "folder";
+  if (!S_ISREG(st.st_mode)) return "special " + QByteArray::number(unsigned(st.st_mode));
+  return "file " + readBytes(path);
+}
+
+std::optional<std::pair<uid_t, gid_t>> AsUserNobody::nobody() {
+  const passwd* user = ::getpwnam("nobody");
+  if (!user || user->pw_uid == 0) return std::nullopt;
+  return std::pair<uid_t, gid_t>{user->pw_uid, user->pw_gid};
+}
+
+bool AsUserNobody::giveToNobody(const QString& path) {
+  if (::geteuid() != 0) return true;
+  const auto user = nobody();
+  return user && ::chown(QFile::encodeName(path).constData(), user->first, user->second) == 0;
+}
+
+AsUserNobody::AsUserNobody() {
+  if (::geteuid() != 0) return;
+  const auto user = nobody();
+  if (!user) return;
+  uid_ = user->first;
+  gid_ = user->second;
+  if (::setresgid(gid_, gid_, 0) != 0) return;
+  if (::setresuid(uid_, uid_, 0) != 0) {
+    if (::setresgid(0, 0, 0) != 0) std::abort();
+    return;
+  }
+  active_ = true;
+}
+
+AsUserNobody::~AsUserNobody() {
+  if (!active_) return;
+  if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0) std::abort();  // never go on as another user
+}
+
+bool AsUserNobody::permissionsBind() const { return ::geteuid() != 0; }
 
 }  // namespace kestrava::test

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
+#include <sys/types.h>
 
 namespace kestrava::test {
 
@@ -64,6 +65,37 @@ std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture = 
 bool patchChunk(const QString& path, const char* chunkId, int offset, const QByteArray& bytes);
 // Four bytes of a 32-bit field, least significant first, as the headers hold them.
 QByteArray le32(std::uint32_t value);
+
+// What is at `path`, to tell afterwards whether it was touched: "missing", a link and its
+// target, a special file (FIFO, device) with its mode, a folder, or a regular file with its bytes.
+QByteArray fileState(const QString& path);
+
+// Permissions do not bind root, and CI runs the tests as root. While this lives, a test that
+// runs as root runs as the user "nobody": real and effective ids change (a writability check
+// asks for the real one), the saved id stays root's and brings it back when the scope ends.
+// A test that is not root stays as it is. `active()` says whether the ids were changed;
+// `permissionsBind()` whether permissions now bind the test at all.
+class AsUserNobody {
+ public:
+  AsUserNobody();
+  ~AsUserNobody();
+  AsUserNobody(const AsUserNobody&) = delete;
+  AsUserNobody& operator=(const AsUserNobody&) = delete;
+  bool active() const { return active_; }
+  bool permissionsBind() const;
+  uid_t uid() const { return uid_; }
+  gid_t gid() const { return gid_; }
+  // The user "nobody" (uid, gid), or nullopt when there is none to be.
+  static std::optional<std::pair<uid_t, gid_t>> nobody();
+  // Gives `path` (not what is below it) to "nobody", so that the user can reach and write it
+  // while the test runs as that user; does nothing unless the test runs as root.
+  static bool giveToNobody(const QString& path);
+
+ private:
+  bool active_ = false;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+};
 
 }  // namespace kestrava::test
 

@@ -35,15 +35,6 @@ std::vector<TestSubtitle> twoSubtitles() {
           makeSubtitle(0, 2, 40, 26, "00:00:02.000", "00:00:03.000", 100, 500, 2)};
 }
 
-// What a file is: its kind and, for a regular file, its bytes (a FIFO is never read).
-QByteArray fileState(const QString& path) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "missing";
-  if (S_ISLNK(st.st_mode)) return "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget());
-  if (!S_ISREG(st.st_mode)) return "special " + QByteArray::number(unsigned(st.st_mode));
-  return "file " + readBytes(path);
-}
-
 }  // namespace
 
 void runBadCases(const std::vector<BadCase>& cases) {

@@ -175,4 +175,17 @@ std::optional<QString> showOpenExisting(QWidget* owner, const QString& fileName,
   return dialog.FileName();
 }
 
+std::optional<std::uint32_t> showColorFrom(QWidget* owner, std::uint32_t start) {
+  CdlgEx dialog;
+  dialog.setRGBResult(start);
+  dialog.setCancelError(true);
+  dialog.sethOwner(owner);
+  try {
+    dialog.ShowColor();
+  } catch (const DialogCancelled&) {
+    return std::nullopt;
+  }
+  return dialog.RGBResult();
+}
+
 }  // namespace kestrava

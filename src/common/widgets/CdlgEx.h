@@ -144,4 +144,8 @@ class CdlgEx {
 std::optional<QString> showOpenExisting(QWidget* owner, const QString& fileName, const QString& filter,
                                         const QString& initDir);
 
+// The colour dialog as the program's commands show it, owned by `owner` and starting at
+// `start` (red in the lowest byte): the chosen colour, or nullopt when the user cancelled.
+std::optional<std::uint32_t> showColorFrom(QWidget* owner, std::uint32_t start);
+
 }  // namespace kestrava

@@ -280,6 +280,7 @@ void Form1::buildMenus() {
   connectCommand(mnuSetPosAlign, &Form1::mnuSetPosAlign_Click);
   connectCommand(mnuSelectSub, &Form1::mnuSelectSub_Click);
   connectCommand(mnuBatchConvert, &Form1::mnuBatchConvert_Click);
+  connectCommand(mnuOptions, &Form1::mnuOptions_Click);
 }
 
 void Form1::connectCommand(QAction* item, void (Form1::*handler)()) {

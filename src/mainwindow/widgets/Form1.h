@@ -91,8 +91,8 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   // Subtitle documents. LoadFileToList makes FileName the active tab's file and fills the tab
   // (a SubRip file's rows, or an ".idx" file's placeholder row); false when the name is blank,
   // names no file, or the file is not taken (then the tab is left empty and, unless Silent,
-  // the user is told why: the line that is no time line, NUL bytes, no time line at all, or
-  // that the file cannot be read or is too large).
+  // the user is told why: the line that is no time line, NUL bytes, no time line at all, a
+  // file cut short inside a cue, or that the file cannot be read or is too large).
   bool LoadFileToList(const QString& FileName, bool Silent);
   void mnuOpenSrt_Click();
   // Files dropped from a file manager: the first one is opened, an ".avi" (in any case) as the
@@ -240,6 +240,11 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void mnuWelcome_Click();
   void mnuCreateLang_Click();
   void mnuExit_Click();
+
+  // The options dialog, modal to the main window (Form1Options.cpp). It reaches the window
+  // through an OptionsHost, which also shows the Batch page's two command dialogs.
+  void mnuOptions_Click();
+  class OptionsHost;
 
   // A toolbar button by its key.
   QAction* toolbarButton(QToolBar* toolbar, const QString& key) const;

@@ -29,8 +29,9 @@
 namespace kestrava {
 namespace {
 
-// Far beyond any subtitle file; a larger "subtitle" is refused before it is read into memory.
-constexpr qint64 kMaxSubtitleFileBytes = 256 * 1024 * 1024;
+// Far beyond any subtitle file (a film's is some 100 KB); a larger "subtitle" is refused before
+// it is read. One of 200 MB took 5 GB of memory and froze the window for half a minute.
+constexpr qint64 kMaxSubtitleFileBytes = 32 * 1024 * 1024;
 
 // A normal file: folders, devices and missing names are none.
 bool fileExists(const QString& path) {
@@ -81,6 +82,9 @@ QString refusalOf(const SubRipRead& read) {
       return GetModuleString(MessageOwner::Form1, 15);
     case SubRipFault::NoTimeLine:
       return GetModuleString(MessageOwner::Form1, 16) + kLineBreak + timeLineForm;
+    case SubRipFault::CutCue:
+      return GetModuleString(MessageOwner::Form1, 19) + QString::number(read.badLine) + QStringLiteral(": ") +
+             quotedLine(read.badLineText) + kLineBreak + timeLineForm;
   }
   return {};
 }

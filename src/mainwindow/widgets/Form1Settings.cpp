@@ -18,23 +18,6 @@
 #include "settings/TabStyleSettings.h"
 
 namespace kestrava {
-namespace {
-
-FontDescription fontFromSetting(const FontSetting& setting, const FontDescription& current) {
-  FontDescription font = current;
-  font.Name = setting.name;
-  if (setting.size > 0) font.Size = setting.size;
-  font.Bold = setting.bold;
-  font.Italic = setting.italic;
-  font.Charset = setting.charset;
-  return font;
-}
-
-FontSetting settingFromFont(const FontDescription& font) {
-  return {font.Name, font.Size, font.Bold, font.Italic, static_cast<std::uint8_t>(font.Charset)};
-}
-
-}  // namespace
 
 void Form1::LoadValues() {
   SettingsFile file;

@@ -13,16 +13,9 @@ namespace kestrava {
 // The three colour labels' clicks differ only in the entry of `Colors` and the button.
 void Form1::chooseTabColor(int entry, const char* buttonKey) {
   const int t = Subtitles.CurIdx;
-  CdlgEx dialog;
-  dialog.setRGBResult(entryColor(Subtitles.Colors(t)[entry]));
-  dialog.setCancelError(true);
-  dialog.sethOwner(this);
-  try {
-    dialog.ShowColor();
-  } catch (const DialogCancelled&) {
-    return;
-  }
-  Subtitles.Colors(t)[entry] = paletteEntry(dialog.RGBResult());
+  const std::optional<std::uint32_t> chosen = showColorFrom(this, entryColor(Subtitles.Colors(t)[entry]));
+  if (!chosen) return;
+  Subtitles.Colors(t)[entry] = paletteEntry(*chosen);
   showTabColors(t);
   const TabColors& colors = Subtitles.Colors(t);
   CreateColorButtons(entryColor(colors[1]), entryColor(colors[2]), entryColor(colors[3]));

@@ -461,8 +461,9 @@ void Form1::Toolbar2_ButtonClick(QAction* Button) {
     mnuOpenAvi_Click();
   } else if (key == QLatin1String("CreateDivX")) {
     mnuMakeDivX_Click();
+  } else if (key == QLatin1String("Options")) {
+    mnuOptions_Click();
   }
-  // "Options" runs the command of the options window.
 }
 
 void Form1::Toolbar1_ButtonClick(QAction* Button) {
