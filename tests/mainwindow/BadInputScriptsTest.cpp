@@ -3,7 +3,9 @@
 // leaves the script as it was and the window ready for the next command.
 
 #include <QTreeWidget>
-#include <QTemporaryDir>\n#include <functional>\n#include <iostream>
+#include <QTemporaryDir>
+#include <functional>
+#include <iostream>
 
 #include "BadInputFixture.h"
 #include "documents/BatchCommands.h"

@@ -40,7 +40,7 @@ struct SubRipCase {
   const char* name;
   QByteArray bytes;
   QString reason;         // after the path and CR LF; empty: the file is taken
-  std::vector<Row> rows;  // when it is taken
+  std::vector<Row> rows = {};  // when it is taken
 };
 
 class BadInputSubRip : public test::BadInputFixture {
