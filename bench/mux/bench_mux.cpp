@@ -86,7 +86,7 @@ SubPicture picture(int stream, int i, std::int64_t startMs, std::int64_t endMs) 
 }
 
 void writeXsub(const QString& path, int stream, int seconds) {
-  XsubEncoder encoder(720, 576);
+  XsubEncoder encoder;
   XsubStream out;
   out.frameWidth = 720;
   out.frameHeight = 576;

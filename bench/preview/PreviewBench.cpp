@@ -134,5 +134,5 @@ int main(int argc, char** argv) {
     }
     std::printf("film: %s, %.0f MB\n", qPrintable(filmPath), double(QFileInfo(filmPath).size()) / 1e6);
     return true;
-  });
+  }, {{"BM_GrabFrame1024KeptOpen", "", true, 30, "BM_GrabFrame1024KeptOpen under 30 ms"}});
 }

@@ -99,11 +99,14 @@ void renderFilm(benchmark::State& state, bool save) {
 }
 
 void BM_RenderFilm(benchmark::State& state) { renderFilm(state, false); }
-BENCHMARK(BM_RenderFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFilm)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RenderFilmAndSave(benchmark::State& state) { renderFilm(state, true); }
 BENCHMARK(BM_RenderFilmAndSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return kestrava::bench::runGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return kestrava::bench::runGuiBenchmarks(
+      argc, argv, {}, {{"BM_RenderFilm", "lines/s", false, 8000, "BM_RenderFilm on one core at least 8000 lines/s"}});
+}

@@ -1,7 +1,8 @@
 // Times the whole DivX road, as "Create DivX" runs it, for two tabs of 1,500 two-line
 // subtitles on the mux benchmark's film (about 536 MB for 600 seconds), against
-// `ffmpeg -i film.avi -map 0 -c copy` of the same film in the same run (the floor is at most
-// 2.0 times). It also times the bitmap pass alone in lines per second (floor 3,000, bitmaps
+// `ffmpeg -i film.avi -map 0 -c copy` of the same film in the same run (the goal is at most
+// 1.3 times), with the time before the batch (staging and the bitmap pass), in it and after it
+// (the clean-up). It also times the bitmap pass alone in lines per second (floor 3,000, bitmaps
 // saved) and gives the peak resident memory of each process (floor under 300 MB).
 //
 // The road and the copy alternate after one warm-up of each, so both read the film from the
@@ -20,6 +21,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "BenchFilm.h"
@@ -182,20 +184,29 @@ int main(int argc, char** argv) {
   // as the road's clean-up leaves its folder.
   {
     const QString pass = dir.filePath("pass");
-    PassSettings settings;
-    std::vector<double> times;
-    for (int r = 0; r < 3; ++r) {
-      QDir(pass).removeRecursively();
-      QDir().mkpath(pass);
-      ::sync();
-      QElapsedTimer t;
-      t.start();
-      if (!runBitmapPass(snapshot.tabs, settings, pass).ok) return 1;
-      times.push_back(seconds(t));
-    }
-    const double rate = kTabs * kLines / median(times);
+    const auto timePass = [&](int threads) {
+      PassSettings settings;
+      settings.drawingThreads = threads;
+      std::vector<double> times;
+      for (int r = 0; r < 3; ++r) {
+        QDir(pass).removeRecursively();
+        QDir().mkpath(pass);
+        ::sync();
+        QElapsedTimer t;
+        t.start();
+        if (!runBitmapPass(snapshot.tabs, settings, pass).ok) std::exit(1);
+        times.push_back(seconds(t));
+      }
+      return median(times);
+    };
+    // What each drawing thread buys, on this machine's cores.
+    std::printf("bitmap pass by drawing threads (%u cores):", std::thread::hardware_concurrency());
+    for (const int threads : {1, 2, 4, 6, 8, 12}) std::printf(" %d: %.3f s", threads, timePass(threads));
+    std::printf("\n");
+    const double passSeconds = timePass(0);
+    const double rate = kTabs * kLines / passSeconds;
     std::printf("bitmap pass: %d lines in %.2f s (median of 3), %.0f lines per second (floor 3000: %s)\n",
-                kTabs * kLines, median(times), rate, rate >= 3000 ? "met" : "NOT met");
+                kTabs * kLines, passSeconds, rate, rate >= 3000 ? "met" : "NOT met");
   }
 
   BenchUi ui;

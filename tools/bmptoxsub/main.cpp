@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "toolcore/Av.h"
 #include "toolcore/InputFile.h"
 #include "toolcore/LinkerFile.h"
 #include "toolcore/LinkerPictures.h"
@@ -82,6 +81,5 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  quietLibav();
   return runTool(kTool, [] { return run(QCoreApplication::arguments().mid(1)); });
 }

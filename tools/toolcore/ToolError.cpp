@@ -1,6 +1,7 @@
 #include "toolcore/ToolError.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <new>
 
 #include "toolcore/VisibleText.h"
@@ -28,6 +29,9 @@ void warn(const QString& tool, const QString& where, const QString& what) {
 }
 
 int runTool(const QString& tool, const std::function<int()>& body) {
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
   QString line;
   int code = kExitFailed;
   try {

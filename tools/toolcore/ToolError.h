@@ -36,7 +36,10 @@ QString fileLine(const QString& file, int line);
 void warn(const QString& tool, const QString& where, const QString& what);
 
 // Runs a tool's body: a ToolError (or any other exception) becomes its one-line message on
-// stderr and the exit code; the body's own result is returned otherwise.
+// stderr and the exit code; the body's own result is returned otherwise. A tool's run is
+// short, so the memory it frees is kept for what it allocates next, on every thread, rather
+// than handed back to the system and faulted in again (a tab's pictures cost a quarter more
+// time so).
 int runTool(const QString& tool, const std::function<int()>& body);
 
 }  // namespace kestrava::tools

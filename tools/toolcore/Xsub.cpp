@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "toolcore/ToolError.h"
 #include "toolcore/VisibleText.h"
@@ -183,28 +187,129 @@ std::optional<XsubTimes> readXsubTimes(const QByteArray& packet) {
   return XsubTimes{*start, *end};
 }
 
-XsubEncoder::XsubEncoder(int frameWidth, int frameHeight) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_XSUB);
-  if (!codec) throw ToolError({}, "this FFmpeg has no XSUB encoder");
-  ctx_.reset(avcodec_alloc_context3(codec));
-  // The encoder takes a picture's times from pts (microseconds) and the display times;
-  // libavcodec refuses to open any encoder without a time base.
-  ctx_->time_base = AVRational{1, 1000};
-  ctx_->width = frameWidth;
-  ctx_->height = frameHeight;
-  if (const int err = avcodec_open2(ctx_.get(), codec, nullptr); err < 0) {
-    throw ToolError({}, "cannot open the XSUB encoder (" + avError(err) + ")");
+namespace {
+
+// Writes codes most significant bit first, as the XSUB reader takes them, into a buffer
+// large enough for the worst case, four bytes at a time.
+class BitWriter {
+ public:
+  explicit BitWriter(std::uint8_t* at) : at_(at) {}
+  void put(int bits, std::uint32_t value) {
+    acc_ = (acc_ << bits) | value;
+    count_ += bits;
+    if (count_ >= 32) {
+      count_ -= 32;
+      const std::uint32_t word = __builtin_bswap32(std::uint32_t(acc_ >> count_));
+      std::memcpy(at_, &word, 4);
+      at_ += 4;
+    }
+  }
+  // Zero bits up to the next byte, and every whole byte out.
+  void align() {
+    const int pad = (8 - (count_ & 7)) & 7;
+    acc_ <<= pad;
+    count_ += pad;
+    store(std::uint32_t(acc_) << (32 - count_), count_ / 8);
+    count_ = 0;
+  }
+  const std::uint8_t* end() const { return at_; }
+
+ private:
+  void store(std::uint32_t word, int bytes) {
+    for (int i = 0; i < bytes; ++i) *at_++ = std::uint8_t(word >> (24 - 8 * i));
+  }
+  std::uint8_t* at_;
+  std::uint64_t acc_ = 0;
+  int count_ = 0;
+};
+
+// One run: its length in 2, 6, 10 or 14 bits (the more pixels, the more leading zero bits),
+// then its colour in 2. A length of 0 in 14 bits fills the rest of the row.
+void putRun(BitWriter& w, int length, int colour) {
+  if (length > 255) {
+    w.put(16, std::uint32_t(colour));
+    return;
+  }
+  // 4 bits for 1 to 3 pixels, 8 for 4 to 15, 12 for 16 to 63, 16 for 64 to 255.
+  const int log2 = 31 - __builtin_clz(unsigned(length));
+  w.put(4 + ((log2 >> 1) << 2), (std::uint32_t(length) << 2) | std::uint32_t(colour));
+}
+
+// How many pixels from `x` on have the colour of pixel `x`: sixteen compared at a time, as
+// most of a picture is long runs of transparency around the text.
+int runLength(const std::uint8_t* row, int x, int width) {
+  const std::uint8_t colour = row[x];
+  int end = x + 1;
+#ifdef __SSE2__
+  const __m128i same16 = _mm_set1_epi8(char(colour));
+  while (end + 16 <= width) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + end));
+    const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, same16))) & 0xFFFFu;
+    if (differ != 0) return end + __builtin_ctz(differ) - x;
+    end += 16;
+  }
+#endif
+  const std::uint64_t same = 0x0101010101010101ULL * colour;
+  while (end + 8 <= width) {
+    std::uint64_t eight;
+    std::memcpy(&eight, row + end, 8);
+    if (const std::uint64_t differ = eight ^ same; differ != 0) return end + __builtin_ctzll(differ) / 8 - x;
+    end += 8;
+  }
+  while (end < width && row[end] == colour) ++end;
+  return end - x;
+}
+
+// Rows `first`, `first` + 2, ... of a field. A run is at most 255 pixels, but transparent
+// pixels up to the row's end are one run of any length; an odd width ends with one more
+// transparent pixel.
+void putField(BitWriter& w, const std::uint8_t* pixels, int width, int first, int height) {
+  for (int y = first; y < height; y += 2) {
+    const std::uint8_t* row = pixels + std::size_t(y) * width;
+    int colour = 0;
+    for (int x = 0; x < width;) {
+      colour = row[x];
+      int length = runLength(row, x, width);
+      if (x + length == width && colour == 0) {
+        length += width & 1;
+      } else {
+        length = std::min(length, 255);
+      }
+      putRun(w, length, colour);
+      x += length;
+    }
+    if (colour != 0 && (width & 1)) putRun(w, 1, 0);
+    w.align();
   }
 }
 
-XsubEncoder::~XsubEncoder() = default;
+void putLe16(QByteArray& out, int v) {
+  out.append(char(v & 0xFF));
+  out.append(char((v >> 8) & 0xFF));
+}
+
+QByteArray headerTimeText(std::int64_t ms) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", int(ms / 3600000), int(ms / 60000 % 60),
+                int(ms / 1000 % 60), int(ms % 1000));
+  return QByteArray(text);
+}
+
+}  // namespace
 
 QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
-  // The encoder reads two bits of each value; only a picture with other values is copied.
+  if (pic.width <= 0 || pic.height <= 0 || pic.pixels.size() < std::size_t(pic.width) * pic.height) {
+    throw ToolError(where, "the picture has no pixels to pack");
+  }
+  const std::int64_t shownFor = std::int64_t(std::uint32_t(pic.endMs - pic.startMs));
+  const std::int64_t endMs = pic.startMs + shownFor;
+  if (pic.startMs < 0 || endMs > kXsubLastMs) {
+    throw ToolError(where, "the picture's times do not fit an XSUB header, which counts at most 99 hours");
+  }
+  // Only two bits of each value are a colour; a picture with other values is packed masked.
   const std::uint8_t* pixels = pic.pixels.data();
-  // Eight pixels a step: a picture is tens of thousands of them, and most are already 0 to 3.
+  const std::size_t count = std::size_t(pic.width) * pic.height;
   std::uint64_t high = 0;
-  const std::size_t count = pic.pixels.size();
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     std::uint64_t eight;
@@ -212,40 +317,43 @@ QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
     high |= eight;
   }
   for (; i < count; ++i) high |= pixels[i];
+  std::vector<std::uint8_t> masked;
   if (high & ~std::uint64_t{0x0303030303030303}) {
-    masked_.assign(pic.pixels.begin(), pic.pixels.end());
-    for (auto& p : masked_) p &= 3;
-    pixels = masked_.data();
+    masked.assign(pixels, pixels + count);
+    for (auto& p : masked) p &= 3;
+    pixels = masked.data();
   }
-  std::uint32_t palette[256] = {};
-  for (int i = 0; i < 4; ++i) {
-    const Rgb& c = pic.palette[i];
-    palette[i] = (i == 0 ? 0u : 0xFF000000u) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
-  }
-  AVSubtitleRect rect{};
-  rect.x = pic.x;
-  rect.y = pic.y;
-  rect.w = pic.width;
-  rect.h = pic.height;
-  rect.nb_colors = 4;
-  rect.type = SUBTITLE_BITMAP;
-  rect.data[0] = const_cast<std::uint8_t*>(pixels);  // read only
-  rect.linesize[0] = pic.width;
-  rect.data[1] = reinterpret_cast<std::uint8_t*>(palette);
-  AVSubtitleRect* rects[] = {&rect};
-  AVSubtitle sub{};
-  sub.num_rects = 1;
-  sub.rects = rects;
-  sub.pts = pic.startMs * 1000;
-  sub.start_display_time = 0;
-  sub.end_display_time = std::uint32_t(pic.endMs - pic.startMs);
 
-  // Worst case: a run per pixel (4 bits), a byte of alignment and an end-of-row run per row.
-  const std::size_t need = kXsubHeaderSize + std::size_t(pic.height + 1) * (pic.width / 2 + 8) + 1024;
-  if (buffer_.size() < need) buffer_.resize(need);
-  const int size = avcodec_encode_subtitle(ctx_.get(), buffer_.data(), int(buffer_.size()), &sub);
-  if (size < 0) throw ToolError(where, "the XSUB encoder refused the picture (" + avError(size) + ")");
-  return QByteArray(reinterpret_cast<const char*>(buffer_.data()), size);
+  const int width = (pic.width + 1) & ~1;
+  const int height = (pic.height + 1) & ~1;
+  QByteArray out;
+  out.append('[').append(headerTimeText(pic.startMs)).append('-').append(headerTimeText(endMs)).append(']');
+  for (const int v : {width, height, pic.x, pic.y, pic.x + width - 1, pic.y + height - 1}) putLe16(out, v);
+  const qsizetype fieldLengthAt = out.size();
+  putLe16(out, 0);  // the even field's length, known once it is packed
+  for (int c = 0; c < 4; ++c) {
+    out.append(char(pic.palette[c].r)).append(char(pic.palette[c].g)).append(char(pic.palette[c].b));
+  }
+  // Packed into a scratch buffer of the worst case (a run per pixel of 4 bits, one more after
+  // an odd width, a byte's alignment per row, and the transparent row after an odd height),
+  // then copied out at its size: a film's packets are kept until they are written.
+  static thread_local std::vector<std::uint8_t> scratch;
+  scratch.resize(std::size_t(pic.height + 1) * (pic.width / 2 + 2));
+  std::uint8_t* rows = scratch.data();
+  BitWriter w(rows);
+  putField(w, pixels, pic.width, 0, pic.height);
+  const auto evenField = std::size_t(w.end() - rows);
+  out[fieldLengthAt] = char(evenField & 0xFF);
+  out[fieldLengthAt + 1] = char((evenField >> 8) & 0xFF);
+  putField(w, pixels, pic.width, 1, pic.height);
+  // An odd height gets one transparent row more.
+  if (pic.height & 1) {
+    putRun(w, pic.width, 0);
+    w.align();
+  }
+  out.reserve(out.size() + qsizetype(w.end() - rows));
+  out.append(reinterpret_cast<const char*>(rows), qsizetype(w.end() - rows));
+  return out;
 }
 
 }  // namespace kestrava::tools

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "toolcore/Av.h"
 #include "toolcore/LinkerFile.h"
 
 namespace kestrava::tools {
@@ -51,20 +50,16 @@ inline constexpr std::int64_t kXsubLastMs = 99LL * 3600000 + 59 * 60000 + 59999;
 // Empty when the packet is sound.
 QString xsubPacketFault(const QByteArray& packet, int canvasWidth, int canvasHeight);
 
-// Packs pictures into XSUB (DXSB) packets with libavcodec's encoder.
+// Packs pictures into XSUB (DXSB) packets, byte for byte as libavcodec's XSUB encoder does:
+// the time header, sizes, places and palette, then the even rows and the odd rows, each row's
+// runs of one colour as codes of 4 to 16 bits ending on a byte. The packer is our own so that
+// bmptoxsub.exe needs no FFmpeg (loading libavcodec and the hundred libraries it pulls in
+// took longer than packing a tab), and it finds a run eight pixels at a time.
 class XsubEncoder {
  public:
-  XsubEncoder(int frameWidth, int frameHeight);
-  ~XsubEncoder();
-  XsubEncoder(const XsubEncoder&) = delete;
-  XsubEncoder& operator=(const XsubEncoder&) = delete;
+  XsubEncoder() = default;
   // `pic` must be fitted (even place and size). `where` names the input for messages.
   QByteArray encode(const SubPicture& pic, const QString& where);
-
- private:
-  CodecContextPtr ctx_;
-  std::vector<std::uint8_t> buffer_;
-  std::vector<std::uint8_t> masked_;
 };
 
 }  // namespace kestrava::tools
