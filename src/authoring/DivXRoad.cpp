@@ -200,7 +200,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
     return false;
   }
   QString error;
-  if (!writeFileAtomically(batch, batchText(plan), &error)) {
+  if (!writeFileAtomically(batch, batchText(plan), &error, Durability::Scratch)) {
     ui_.problem(error);
     return false;
   }

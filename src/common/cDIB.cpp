@@ -185,7 +185,7 @@ bool cDIB::Save(const QString& fileName) const {
   const QByteArray file = FileBytes();
   if (file.isEmpty()) return false;
   // Written to a temporary file and renamed: the external tools never find half a bitmap.
-  return writeFileAtomically(fileName, file);
+  return writeFileAtomically(fileName, file, nullptr, Durability::Scratch);
 }
 
 std::int32_t cDIB::Stretch(gdi::DeviceContext* destination, std::int32_t x, std::int32_t y,

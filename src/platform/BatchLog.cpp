@@ -53,7 +53,7 @@ bool BatchLogWriter::save() const {
                 .arg(leftOutWarnings_);
   }
   for (const QString& line : lines_) text += line + u'\n';
-  return writeFileAtomically(path_, text.toUtf8());
+  return writeFileAtomically(path_, text.toUtf8(), nullptr, Durability::Scratch);
 }
 
 QStringList BatchLog::warnings() const {
@@ -82,7 +82,8 @@ BatchLog readBatchLog(const QString& path) {
 }
 
 bool writePauseMark(const QString& path, quint64 windowId) {
-  return writeFileAtomically(path, windowId ? QByteArray::number(windowId) + '\n' : QByteArray());
+  return writeFileAtomically(path, windowId ? QByteArray::number(windowId) + '\n' : QByteArray(), nullptr,
+                             Durability::Scratch);
 }
 
 quint64 readPauseMark(const QString& path) {

@@ -237,7 +237,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, Durability durability) {
   auto failed = [error](const QString& reason) {
     if (error) *error = reason;
     return false;
@@ -276,7 +276,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   struct stat old {};
   const bool replaces = ::stat(target.constData(), &old) == 0;
   if ((replaces && ::fchmod(fd, old.st_mode & 07777) != 0) || ::ftruncate(fd, 0) != 0 || !writeAll(fd, bytes) ||
-      ::fsync(fd) != 0 || ::rename(pending.constData(), target.constData()) != 0) {
+      (durability == Durability::Durable && ::fsync(fd) != 0) ||
+      ::rename(pending.constData(), target.constData()) != 0) {
     const int reason = errno;
     ::unlink(pending.constData());
     ::close(fd);

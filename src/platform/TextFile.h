@@ -37,6 +37,13 @@ std::optional<QString> readTextFile(const QString& path);
 // a file that exists and cannot be written is refused. Two programs writing one file take turns.
 // A write killed on its way leaves only that pending file, and the next write takes it up.
 // On failure returns false, leaves the old file (if any) untouched and sets `error`.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+//
+// `Durable`: the bytes reach the disk before the file takes the name, so a power loss leaves
+// the old file or the new one (settings, documents). `Scratch`: a file of one run that the run
+// itself reads a moment later (the batch file, its log, a bitmap for the tools), which a power
+// loss ends anyway; readers still never see half a file, and nothing waits for the disk.
+enum class Durability { Durable, Scratch };
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                         Durability durability = Durability::Durable);
 
 }  // namespace kestrava
