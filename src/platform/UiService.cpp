@@ -56,6 +56,12 @@ ScriptedUi::ScriptedUi() : previous_(current()) { setUi(this); }
 
 ScriptedUi::~ScriptedUi() { setUi(previous_); }
 
+QStringList ScriptedUi::messageTexts() const {
+  QStringList texts;
+  for (const MessageRequest& m : messages) texts << m.text;
+  return texts;
+}
+
 MsgResult ScriptedUi::messageBox(const MessageRequest& request) {
   messages.push_back(request);
   if (!answers.empty()) {

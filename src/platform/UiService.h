@@ -167,6 +167,8 @@ class ScriptedUi : public UiService {
 
   std::deque<MsgResult> answers;
   std::vector<MessageRequest> messages;
+  // The texts of the messages shown, in their order.
+  QStringList messageTexts() const;
 
   std::deque<FileDialogResult> fileAnswers;
   std::vector<FileDialogRequest> fileRequests;

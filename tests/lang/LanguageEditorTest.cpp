@@ -61,9 +61,7 @@ class LanguageEditorTest : public ::testing::Test {
     return result;
   }
   QStringList shownMessages() const {
-    QStringList result;
-    for (const MessageRequest& m : ui.messages) result << m.text;
-    return result;
+    return ui.messageTexts();
   }
   std::optional<QString> newDocText(const char* section, const char* key) const {
     return editor.m_NewDoc.text(QString(section), QString(key));

@@ -42,9 +42,7 @@ class BadInputFixture : public Form1Fixture {
   }
 
   QStringList messageTexts() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
 
   // The window takes the next command: "Open srt/idx..." with a good file fills the active tab.

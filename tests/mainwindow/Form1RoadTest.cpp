@@ -77,9 +77,7 @@ class Form1RoadTest : public Form1Fixture {
     ASSERT_TRUE(QFile::resize(avi, movi + 4));
   }
   QStringList messageTexts() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
   FilmFolder films;
 };

@@ -57,9 +57,7 @@ class Form1Scripts : public test::Form1Fixture {
     return all;
   }
   QStringList messageTexts() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
   int menuIndex(const QString& name) const {
     for (std::size_t i = 0; i < form->mnuBatch.size(); ++i) {

@@ -58,9 +58,7 @@ class HostileNamesTest : public Form1Fixture {
     path_ = QByteArray();
   }
   QStringList messageTexts() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
   QTemporaryDir logs;
   QTemporaryDir films;

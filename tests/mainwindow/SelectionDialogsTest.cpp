@@ -64,9 +64,7 @@ class SelectionDialogs : public test::Form1Fixture {
   }
   QString& tag(int row) { return Subtitles.tab(0).rows[static_cast<std::size_t>(row)].tag; }
   QStringList messageTexts() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
   // What a click on the current row draws now.
   QImage freshRender() {

@@ -132,7 +132,7 @@ TEST(WidgetUi, MessageBoxAnswersEnterAndEsc) {
 TEST(WidgetUi, MessageBoxIsWideEnoughForItsTitle) {
   QFont bold = QApplication::font();
   bold.setBold(true);
-  for (const QString title : {QString(), QStringLiteral("Kestrava - a title longer than its message")}) {
+  for (const QString& title : {QString(), QStringLiteral("Kestrava - a title longer than its message")}) {
     SCOPED_TRACE(title.toStdString());
     WidgetUi ui;
     int width = 0;

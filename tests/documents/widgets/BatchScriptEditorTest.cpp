@@ -65,9 +65,7 @@ class BatchScriptEditorTest : public ::testing::Test {
     return rows;
   }
   QStringList messages() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
 
   // Everything the page shows of the script to run.

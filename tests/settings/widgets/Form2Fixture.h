@@ -101,9 +101,7 @@ class Form2Test : public SettingsTest {
   std::unique_ptr<Form2> open() { return std::make_unique<Form2>(host, nullptr, std::make_unique<FakeVerb>(verb)); }
 
   QStringList messages() const {
-    QStringList texts;
-    for (const MessageRequest& m : dialogs.messages) texts << m.text;
-    return texts;
+    return dialogs.messageTexts();
   }
 
   ScriptedUi dialogs;
