@@ -275,8 +275,9 @@ TEST(DesktopEntryVerb, LauncherStartsTheProgramWithAutoAndTheFilm) {
   launcher.start(gio, {"launch", verb.entryPath(), film});
   ASSERT_TRUE(launcher.waitForFinished(60000));
   ASSERT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
-  // The launcher does not wait for what it starts.
-  for (QDeadlineTimer deadline(60000); !QFileInfo::exists(dump) && !deadline.hasExpired();) {
+  // The launcher does not wait for what it starts, which makes the file before it writes its
+  // line: the line is whole once it ends.
+  for (QDeadlineTimer deadline(60000); !test::readBytes(dump).endsWith('\n') && !deadline.hasExpired();) {
     QThread::msleep(20);
   }
   const QList<QByteArray> fields = test::readBytes(dump).trimmed().split('\x1f');

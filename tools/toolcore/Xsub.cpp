@@ -206,6 +206,7 @@ class BitWriter {
   }
   // Zero bits up to the next byte, and every whole byte out.
   void align() {
+    if (count_ == 0) return;
     const int pad = (8 - (count_ & 7)) & 7;
     acc_ <<= pad;
     count_ += pad;
