@@ -607,3 +607,39 @@ TEST(DivXRoad, AQuietRunsBatchHasNoPause) {
   EXPECT_FALSE(batch.contains("pause", Qt::CaseInsensitive)) << batch.toStdString();
   EXPECT_FALSE(QFileInfo::exists(s.program.file("tmp/divxmux.bat")));
 }
+
+// Once bmptoxsub.exe has packed every tab, the bitmaps the clean-up would remove go while the
+// muxer still runs; kept bitmaps stay. The muxer, wrapped, waits up to two seconds for them to
+// go and notes how many it still sees.
+TEST(DivXRoad, TheBitmapsGoWhileTheMuxerCopiesTheFilm) {
+  RoadSetup s;
+  const QString seen = s.films.file("seen.txt");
+  const QString realMuxer = s.program.file("real/DivXMux.exe");
+  QDir().mkpath(s.program.file("real"));
+  ASSERT_TRUE(QFile::rename(s.program.file("DivXMux.exe"), realMuxer));
+  const QByteArray waiting = QString("#!/bin/sh\ni=0\n"
+                                     "while ls *.bmp >/dev/null 2>&1 && [ $i -lt 200 ]; do sleep 0.01; i=$((i+1)); done\n"
+                                     "ls *.bmp 2>/dev/null | wc -l > '%1'\nexec '%2' \"$@\"\n")
+                                 .arg(seen, realMuxer)
+                                 .toUtf8();
+  QFile::setPermissions(s.program.write("DivXMux.exe", waiting),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.snapshot.options.ReplaceDivX = true;
+  s.snapshot.options.deleteTemp = false;
+  s.snapshot.options.deleteOther = false;
+  for (const bool removed : {true, false}) {
+    SCOPED_TRACE(removed ? "bitmaps removed" : "bitmaps kept");
+    s.snapshot.options.deleteBmp = removed;
+    RecordingUi ui;
+    ASSERT_TRUE(DivXRoad(s.snapshot, ui).MakeFinalDivX(false)) << ui.problems.join("; ").toStdString();
+    const int during = test::readBytes(seen).trimmed().toInt();
+    const QStringList left = regularFiles(s.program.file("tmp")).filter(".bmp");
+    if (removed) {
+      EXPECT_EQ(during, 0);
+      EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
+    } else {
+      EXPECT_GT(during, 0);
+      EXPECT_FALSE(left.isEmpty());
+    }
+  }
+}
