@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Bytes 10 and 11 are reserved: written 0, read past.
   QByteArray expected = bytes;
   expected[10] = expected[11] = 0;
-  FUZZ_CHECK(tools::serializeXsubStream(stream) == expected, QStringLiteral("the stream does not write back as read"));
+  QByteArray framing;
+  QByteArray written;
+  for (const QByteArrayView piece : tools::xsubStreamPieces(stream, framing)) written.append(piece);
+  FUZZ_CHECK(written == expected, QStringLiteral("the stream does not write back as read"));
   return 0;
 }
