@@ -579,17 +579,23 @@ TEST(DivXRoad, AGoodRunNamesTheEntriesTheToolsLeftOut) {
   EXPECT_EQ(ui.details, QStringList{""});
 }
 
+// Puts a shell script at DivXMux.exe that runs `before` in the muxer's folder, then the real
+// muxer (moved to program/real) with its arguments.
+bool wrapTheMuxer(RoadSetup& s, const QString& before) {
+  const QString realMuxer = s.program.file("real/DivXMux.exe");
+  QDir().mkpath(s.program.file("real"));
+  if (!QFile::rename(s.program.file("DivXMux.exe"), realMuxer)) return false;
+  const QString script = "#!/bin/sh\n" + before + QString("exec '%1' \"$@\"\n").arg(realMuxer);
+  return QFile::setPermissions(s.program.write("DivXMux.exe", script.toUtf8()),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // Batch conversion never waits for a key, even with the console and its pause on: the batch
 // is read while it runs, by a muxer that keeps a copy, since the quiet clean-up removes it.
 TEST(DivXRoad, AQuietRunsBatchHasNoPause) {
   RoadSetup s;
   const QString kept = s.films.file("kept.bat");
-  const QString realMuxer = s.program.file("real/DivXMux.exe");
-  QDir().mkpath(s.program.file("real"));
-  ASSERT_TRUE(QFile::rename(s.program.file("DivXMux.exe"), realMuxer));
-  const QByteArray copying = QString("#!/bin/sh\n/bin/cp divxmux.bat '%1'\nexec '%2' \"$@\"\n").arg(kept, realMuxer).toUtf8();
-  const QString muxer = s.program.write("DivXMux.exe", copying);
-  QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_TRUE(wrapTheMuxer(s, QString("/bin/cp divxmux.bat '%1'\n").arg(kept)));
   s.snapshot.options.ShowDos = true;
   s.snapshot.options.ShowDosPause = true;
   // No terminal to show the console in: the batch runs hidden, as in a session without one.
@@ -614,16 +620,10 @@ TEST(DivXRoad, AQuietRunsBatchHasNoPause) {
 TEST(DivXRoad, TheBitmapsGoWhileTheMuxerCopiesTheFilm) {
   RoadSetup s;
   const QString seen = s.films.file("seen.txt");
-  const QString realMuxer = s.program.file("real/DivXMux.exe");
-  QDir().mkpath(s.program.file("real"));
-  ASSERT_TRUE(QFile::rename(s.program.file("DivXMux.exe"), realMuxer));
-  const QByteArray waiting = QString("#!/bin/sh\ni=0\n"
-                                     "while ls *.bmp >/dev/null 2>&1 && [ $i -lt 200 ]; do sleep 0.01; i=$((i+1)); done\n"
-                                     "ls *.bmp 2>/dev/null | wc -l > '%1'\nexec '%2' \"$@\"\n")
-                                 .arg(seen, realMuxer)
-                                 .toUtf8();
-  QFile::setPermissions(s.program.write("DivXMux.exe", waiting),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_TRUE(wrapTheMuxer(s, QString("i=0\n"
+                                      "while ls *.bmp >/dev/null 2>&1 && [ $i -lt 200 ]; do sleep 0.01; i=$((i+1)); done\n"
+                                      "ls *.bmp 2>/dev/null | wc -l > '%1'\n")
+                                  .arg(seen)));
   s.snapshot.options.ReplaceDivX = true;
   s.snapshot.options.deleteTemp = false;
   s.snapshot.options.deleteOther = false;
