@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "common/widgets/CdlgEx.h"
+#include "settings/widgets/ListFontDialog.h"
 #include "platform/UiService.h"
 #include "settings/ListFonts.h"
 
@@ -22,24 +22,8 @@ struct Tabs : OpenTabListFonts {
   void setListFont(int tab, const FontSetting& font) override { given.emplace_back(tab, font); }
 };
 
-// The dialog as the options dialog shows it: the font dialog class, cancelling by error.
-bool fontDialog(FontSetting& font) {
-  CdlgEx dialog;
-  dialog.setFontName(font.name);
-  dialog.setFontSize(static_cast<std::int32_t>(font.size));
-  dialog.setFontBold(font.bold);
-  dialog.setFontItalic(font.italic);
-  dialog.setFontCharset(font.charset);
-  dialog.setCancelError(true);
-  try {
-    dialog.ShowFont();
-  } catch (const DialogCancelled&) {
-    return false;
-  }
-  font = {dialog.FontName(), static_cast<double>(dialog.FontSize()), dialog.FontBold(),
-          dialog.FontItalic(), dialog.FontCharset()};
-  return true;
-}
+// The dialog as the options dialog shows it.
+bool fontDialog(FontSetting& font) { return askListFont(font, nullptr); }
 
 FontDialogResult chosen(const QString& family, double points, bool bold, bool italic) {
   FontDialogResult result;

@@ -20,6 +20,7 @@
 #include "settings/ListFonts.h"
 #include "settings/Options.h"
 #include "settings/widgets/Form2.h"
+#include "settings/widgets/ListFontDialog.h"
 
 namespace kestrava {
 namespace {
@@ -159,24 +160,7 @@ void Form2::Command4_Click() {
 }
 
 void Form2::Command5_Click(int Index) {
-  chooseListFont(Index, host_.listFonts(), [this](FontSetting& font) {
-    CdlgEx dialog;
-    dialog.setFontName(font.name);
-    dialog.setFontSize(static_cast<std::int32_t>(font.size));
-    dialog.setFontBold(font.bold);
-    dialog.setFontItalic(font.italic);
-    dialog.setFontCharset(font.charset);
-    dialog.setCancelError(true);
-    dialog.sethOwner(this);
-    try {
-      dialog.ShowFont();
-    } catch (const DialogCancelled&) {
-      return false;
-    }
-    font = {dialog.FontName(), static_cast<double>(dialog.FontSize()), dialog.FontBold(), dialog.FontItalic(),
-            dialog.FontCharset()};
-    return true;
-  });
+  chooseListFont(Index, host_.listFonts(), [this](FontSetting& font) { return askListFont(font, this); });
 }
 
 void Form2::Command7_Click() {
