@@ -481,11 +481,7 @@ TEST_F(Form1Documents, FontFromTheDialogShowsInTheFontLabel) {
   const QString srt = folder.write("wide.srt", kWideCue);
   Form1& f = startQuiet();
   ASSERT_TRUE(f.LoadFileToList(srt, true));
-  FontDialogResult chosen;
-  chosen.accepted = true;
-  chosen.family = "Liberation Serif";
-  chosen.pointSize = 10;
-  chosen.bold = true;
+  const FontDialogResult chosen = test::chosenFont("Liberation Serif", 10, true);
   dialogs.fontAnswers.push_back(chosen);
   f.toolbarButton(f.Toolbar1, "font")->trigger();
   ASSERT_EQ(dialogs.fontRequests.size(), 1u);
@@ -522,10 +518,7 @@ TEST_F(Form1Documents, AFontChangeKeepsTheChosenOutsideRows) {
   ASSERT_FALSE(outside->isHidden());
   ASSERT_EQ(outside->topLevelItemCount(), 2);
   selectRows(outside, {1, 0});
-  FontDialogResult chosen;
-  chosen.accepted = true;
-  chosen.family = "Liberation Serif";
-  chosen.pointSize = 20;
+  const FontDialogResult chosen = test::chosenFont("Liberation Serif", 20);
   dialogs.fontAnswers.push_back(chosen);
   f.mnuFont->trigger();
   ASSERT_EQ(outside->topLevelItemCount(), 2);

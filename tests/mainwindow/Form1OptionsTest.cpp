@@ -107,11 +107,7 @@ TEST_F(Form1Options, OkGivesTheMainWindowItsSurfaceAndWritesTheOptions) {
 
 TEST_F(Form1Options, ListFontsGoToAnOpenTabsListsOrAClosedTabsKeys) {
   Form1& f = startQuietly();
-  FontDialogResult mono;
-  mono.accepted = true;
-  mono.family = "Liberation Mono";
-  mono.pointSize = 11;
-  mono.bold = true;
+  const FontDialogResult mono = test::chosenFont("Liberation Mono", 11, true);
   dialogs.fontAnswers = {mono, mono};
   options(f, [](Form2& d) {
     d.Command5[0]->click();  // tab index 0 is open

@@ -231,10 +231,7 @@ TEST_F(Form1Preview, AStyleChangeKeepsTheSelectionAndRedrawsTheCurrentLine) {
   QTreeWidget* all = f.ListView1[0];
   all->setCurrentItem(all->topLevelItem(1));
   all->topLevelItem(2)->setSelected(true);
-  FontDialogResult serif;
-  serif.accepted = true;
-  serif.family = "Liberation Serif";
-  serif.pointSize = 26;
+  const FontDialogResult serif = test::chosenFont("Liberation Serif", 26);
   const struct {
     const char* name;
     std::function<void()> change;

@@ -842,12 +842,7 @@ TEST_F(Form1Test, FontDescriptionShowsWhole) {
   EXPECT_EQ(f.Text3->Caption(), "DejaVu Serif (28), B");
   // The first start makes room for the wider toolbar too.
   expectEveryControlShown(f);
-  FontDialogResult chosen;
-  chosen.accepted = true;
-  chosen.family = "Liberation Sans Narrow";
-  chosen.pointSize = 36;
-  chosen.bold = true;
-  chosen.italic = true;
+  const FontDialogResult chosen = test::chosenFont("Liberation Sans Narrow", 36, true, true);
   dialogs.fontAnswers.push_back(chosen);
   f.mnuFont->trigger();
   EXPECT_EQ(f.Text3->Caption(), "Liberation Sans Narrow (36), B, I");

@@ -25,15 +25,6 @@ struct Tabs : OpenTabListFonts {
 // The dialog as the options dialog shows it.
 bool fontDialog(FontSetting& font) { return askListFont(font, nullptr); }
 
-FontDialogResult chosen(const QString& family, double points, bool bold, bool italic) {
-  FontDialogResult result;
-  result.accepted = true;
-  result.family = family;
-  result.pointSize = points;
-  result.bold = bold;
-  result.italic = italic;
-  return result;
-}
 
 TEST_F(SettingsTest, ClosedTabListFontStartsFromItsKeys) {
   const struct {
@@ -82,7 +73,7 @@ TEST_F(SettingsTest, ClosedTabListFontIsWrittenToItsKeysAtOnce) {
   Tabs tabs;
   tabs.fonts.resize(2);
   ScriptedUi ui;
-  ui.fontAnswers.push_back(chosen("Liberation Serif", 12.5, true, true));
+  ui.fontAnswers.push_back(test::chosenFont("Liberation Serif", 12.5, true, true));
   EXPECT_TRUE(chooseListFont(4, tabs, fontDialog));
   EXPECT_TRUE(tabs.given.empty()) << "no list changes";
   // The dialog offers no character sets: the tab's own comes through unchanged.
@@ -97,7 +88,7 @@ TEST_F(SettingsTest, OpenTabListFontGoesToItsListsAndNotToTheFile) {
   tabs.fonts = {FontSetting{"Liberation Sans", 8, false, false, 1},
                 FontSetting{"Liberation Mono", 8.25, false, true, 178}};
   ScriptedUi ui;
-  ui.fontAnswers.push_back(chosen("Liberation Serif", 14, true, false));
+  ui.fontAnswers.push_back(test::chosenFont("Liberation Serif", 14, true, false));
   EXPECT_TRUE(chooseListFont(1, tabs, fontDialog));
   ASSERT_EQ(ui.fontRequests.size(), 1u);
   EXPECT_EQ(ui.fontRequests[0].family, "Liberation Mono") << "the start is the lists' font";

@@ -159,4 +159,14 @@ AsUserNobody::~AsUserNobody() {
 
 bool AsUserNobody::permissionsBind() const { return ::geteuid() != 0; }
 
+FontDialogResult chosenFont(const QString& family, double points, bool bold, bool italic) {
+  FontDialogResult result;
+  result.accepted = true;
+  result.family = family;
+  result.pointSize = points;
+  result.bold = bold;
+  result.italic = italic;
+  return result;
+}
+
 }  // namespace kestrava::test

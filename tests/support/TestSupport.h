@@ -6,6 +6,8 @@
 #include <optional>
 #include <sys/types.h>
 
+#include "platform/UiService.h"
+
 namespace kestrava::test {
 
 // A fresh, empty program folder for one test. While the object lives, programFolder()
@@ -75,6 +77,9 @@ QByteArray fileState(const QString& path);
 // asks for the real one), the saved id stays root's and brings it back when the scope ends.
 // A test that is not root stays as it is. `active()` says whether the ids were changed;
 // `permissionsBind()` whether permissions now bind the test at all.
+// The scripted font dialog's answer when the user confirms this font.
+FontDialogResult chosenFont(const QString& family, double points, bool bold = false, bool italic = false);
+
 class AsUserNobody {
  public:
   AsUserNobody();

@@ -665,12 +665,7 @@ TEST_F(Form2Test, AFailedSaveIsTold) {
 }
 
 TEST_F(Form2Test, AListFontForATabNotOpenIsWrittenToItsKeysAtOnce) {
-  FontDialogResult chosen;
-  chosen.accepted = true;
-  chosen.family = "Liberation Serif";
-  chosen.pointSize = 12;
-  chosen.bold = true;
-  chosen.italic = true;
+  const FontDialogResult chosen = test::chosenFont("Liberation Serif", 12, true, true);
   dialogs.fontAnswers = {chosen, chosen};
   host.openTabFonts = {FontSetting{"MS Sans Serif", 8, false, false, 1}, FontSetting{"Liberation Mono", 9.5, false, true, 177}};
   const auto f = open();
