@@ -86,14 +86,13 @@ SubPicture picture(int stream, int i, std::int64_t startMs, std::int64_t endMs) 
 }
 
 void writeXsub(const QString& path, int stream, int seconds) {
-  XsubEncoder encoder;
   XsubStream out;
   out.frameWidth = 720;
   out.frameHeight = 576;
   const std::int64_t step = std::int64_t(seconds) * 1000 / kEntries;
   for (int i = 0; i < kEntries; ++i) {
     const std::int64_t start = i * step + stream * step / kStreams;
-    out.packets.push_back(encoder.encode(picture(stream, i, start, start + step * 4 / 5), path));
+    out.packets.push_back(packXsubPicture(picture(stream, i, start, start + step * 4 / 5), path));
   }
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) std::exit(1);

@@ -70,7 +70,7 @@ struct Packed {
 };
 
 // Makes picture `i` (which may read its bitmap and fail), fits it and packs it, on several
-// threads, each with its own encoder: a film's subtitles are thousands of small pictures.
+// threads: a film's subtitles are thousands of small pictures.
 // Every result is kept by its index, so what follows sees them as one thread would have. Up to
 // 12 threads: measured on 15 cores, a tab of 1,500 pictures took 45 ms on 8 and 37 ms on 12,
 // and no less on 14.
@@ -79,7 +79,6 @@ std::vector<Packed> packAll(std::size_t count, const std::function<LinkerPicture
   std::vector<Packed> results(count);
   std::atomic<std::size_t> next{0};
   auto work = [&]() {
-    XsubEncoder encoder;
     for (std::size_t i = next++; i < count; i = next++) {
       Packed& r = results[i];
       LinkerPicture p;
@@ -100,7 +99,7 @@ std::vector<Packed> packAll(std::size_t count, const std::function<LinkerPicture
         } else if (!fitToFrame(p.picture, canvasWidth, canvasHeight)) {
           r.kind = Packed::Kind::OutsideCanvas;
         } else {
-          r.packet = encoder.encode(p.picture, r.where);
+          r.packet = packXsubPicture(p.picture, r.where);
           r.kind = Packed::Kind::Packet;
         }
       } catch (...) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -289,16 +288,10 @@ void putLe16(QByteArray& out, int v) {
   out.append(char((v >> 8) & 0xFF));
 }
 
-QByteArray headerTimeText(std::int64_t ms) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", int(ms / 3600000), int(ms / 60000 % 60),
-                int(ms / 1000 % 60), int(ms % 1000));
-  return QByteArray(text);
-}
 
 }  // namespace
 
-QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
+QByteArray packXsubPicture(const SubPicture& pic, const QString& where) {
   if (pic.width <= 0 || pic.height <= 0 || pic.pixels.size() < std::size_t(pic.width) * pic.height) {
     throw ToolError(where, "the picture has no pixels to pack");
   }
@@ -328,7 +321,8 @@ QByteArray XsubEncoder::encode(const SubPicture& pic, const QString& where) {
   const int width = (pic.width + 1) & ~1;
   const int height = (pic.height + 1) & ~1;
   QByteArray out;
-  out.append('[').append(headerTimeText(pic.startMs)).append('-').append(headerTimeText(endMs)).append(']');
+  out.append('[').append(formatSubtitleTime(pic.startMs).toLatin1()).append('-');
+  out.append(formatSubtitleTime(endMs).toLatin1()).append(']');
   for (const int v : {width, height, pic.x, pic.y, pic.x + width - 1, pic.y + height - 1}) putLe16(out, v);
   const qsizetype fieldLengthAt = out.size();
   putLe16(out, 0);  // the even field's length, known once it is packed

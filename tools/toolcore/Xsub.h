@@ -50,16 +50,12 @@ inline constexpr std::int64_t kXsubLastMs = 99LL * 3600000 + 59 * 60000 + 59999;
 // Empty when the packet is sound.
 QString xsubPacketFault(const QByteArray& packet, int canvasWidth, int canvasHeight);
 
-// Packs pictures into XSUB (DXSB) packets, byte for byte as libavcodec's XSUB encoder does:
-// the time header, sizes, places and palette, then the even rows and the odd rows, each row's
-// runs of one colour as codes of 4 to 16 bits ending on a byte. The packer is our own so that
-// bmptoxsub.exe needs no FFmpeg (loading libavcodec and the hundred libraries it pulls in
-// took longer than packing a tab), and it finds a run eight pixels at a time.
-class XsubEncoder {
- public:
-  XsubEncoder() = default;
-  // `pic` must be fitted (even place and size). `where` names the input for messages.
-  QByteArray encode(const SubPicture& pic, const QString& where);
-};
-
+// Packs a picture into one XSUB (DXSB) packet, byte for byte as libavcodec's XSUB encoder
+// does: the time header, sizes, places and palette, then the even rows and the odd rows, each
+// row's runs of one colour as codes of 4 to 16 bits ending on a byte. The packer is our own so
+// that bmptoxsub.exe needs no FFmpeg (loading libavcodec and the hundred libraries it pulls in
+// took longer than packing a tab), and it finds a run sixteen pixels at a time. Safe to call
+// from several threads. `pic` must be fitted (even place and size); `where` names the input
+// for messages.
+QByteArray packXsubPicture(const SubPicture& pic, const QString& where);
 }  // namespace kestrava::tools

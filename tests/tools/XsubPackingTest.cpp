@@ -75,9 +75,8 @@ SubPicture randomPicture(std::mt19937& random, int width, int height) {
   return pic;
 }
 
-TEST(XsubEncoder, GivesLibavcodecsPacketsByteForByte) {
+TEST(XsubPacking, GivesLibavcodecsPacketsByteForByte) {
   std::mt19937 random(20261219);
-  XsubEncoder ours;
   // Even sizes as fitted pictures have, odd ones too, one pixel wide and wider than 255.
   const std::vector<std::pair<int, int>> sizes{{2, 2}, {1, 1}, {3, 5}, {516, 90}, {720, 576}, {256, 2},
                                                {257, 3}, {510, 61}, {8, 8}, {9, 17}, {64, 64}, {100, 1}};
@@ -87,7 +86,7 @@ TEST(XsubEncoder, GivesLibavcodecsPacketsByteForByte) {
       const SubPicture pic = randomPicture(random, w, h);
       const QByteArray expected = libavcodecPacket(pic);
       ASSERT_FALSE(expected.isEmpty()) << "libavcodec packed no " << w << " x " << h << " picture";
-      ASSERT_EQ(ours.encode(pic, "picture"), expected) << w << " x " << h << ", picture " << n;
+      ASSERT_EQ(packXsubPicture(pic, "picture"), expected) << w << " x " << h << ", picture " << n;
       ++compared;
     }
   }
@@ -97,27 +96,26 @@ TEST(XsubEncoder, GivesLibavcodecsPacketsByteForByte) {
     std::fill(pic.pixels.begin(), pic.pixels.end(), v);
     pic.startMs = kXsubLastMs - 1000;
     pic.endMs = kXsubLastMs;
-    ASSERT_EQ(ours.encode(pic, "picture"), libavcodecPacket(pic)) << int(v);
+    ASSERT_EQ(packXsubPicture(pic, "picture"), libavcodecPacket(pic)) << int(v);
   }
   EXPECT_EQ(compared, int(sizes.size()) * 40);
 }
 
 // What libavcodec refused, ours refuses too, with the input named.
-TEST(XsubEncoder, RefusesTimesPastTheHeaderAndEmptyPictures) {
+TEST(XsubPacking, RefusesTimesPastTheHeaderAndEmptyPictures) {
   av_log_set_level(AV_LOG_QUIET);  // its refusals, expected here
   std::mt19937 random(7);
-  XsubEncoder ours;
   SubPicture late = randomPicture(random, 10, 10);
   late.startMs = kXsubLastMs;
   late.endMs = kXsubLastMs + 1;
   EXPECT_TRUE(libavcodecPacket(late).isEmpty());
-  EXPECT_THROW(ours.encode(late, "bmp00001.bmp"), ToolError);
+  EXPECT_THROW(packXsubPicture(late, "bmp00001.bmp"), ToolError);
   SubPicture backwards = randomPicture(random, 10, 10);
   backwards.endMs = backwards.startMs - 1;
   EXPECT_TRUE(libavcodecPacket(backwards).isEmpty());
-  EXPECT_THROW(ours.encode(backwards, "bmp00001.bmp"), ToolError);
+  EXPECT_THROW(packXsubPicture(backwards, "bmp00001.bmp"), ToolError);
   SubPicture empty;
-  EXPECT_THROW(ours.encode(empty, "bmp00001.bmp"), ToolError);
+  EXPECT_THROW(packXsubPicture(empty, "bmp00001.bmp"), ToolError);
 }
 
 }  // namespace
