@@ -95,7 +95,7 @@ struct RoadSetup {
     QDir().mkpath(films.file("My Films"));
     test::AviFixture f;
     f.seconds = 3;
-    f.extraArgs = {"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
+    f.extraArgs = test::kTitledStreams;
     QString error;
     const auto made = test::makeAvi(films.file("My Films/film.avi"), f, &error);
     EXPECT_TRUE(made) << error.toStdString();

@@ -71,7 +71,7 @@ class Form1Commands : public test::Form1Fixture {
   Form1& startWithFilmAndRows() {
     test::AviFixture small;
     small.seconds = 1;
-    small.extraArgs = {"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
+    small.extraArgs = test::kTitledStreams;
     QString error;
     const auto made = test::makeAvi(films.filePath("film.avi"), small, &error);
     EXPECT_TRUE(made) << error.toStdString();

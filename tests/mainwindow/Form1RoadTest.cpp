@@ -59,7 +59,7 @@ class Form1RoadTest : public Form1Fixture {
     QDir().mkpath(films.file(folderName));
     AviFixture f;
     f.seconds = 3;
-    f.extraArgs = {"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
+    f.extraArgs = test::kTitledStreams;
     QString error;
     const auto avi = makeAvi(films.file(folderName + "/" + name + ".avi"), f, &error);
     EXPECT_TRUE(avi) << error.toStdString();

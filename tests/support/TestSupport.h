@@ -58,6 +58,9 @@ struct AviFixture {
   bool audio = true;
   QStringList extraArgs;  // inserted before the output name (e.g. stream metadata)
 };
+// Extra arguments that name a fixture's streams as the road's films name them: the video
+// "Video", the audio "Audio 1".
+inline const QStringList kTitledStreams{"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
 std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture = {},
                                QString* error = nullptr);
 

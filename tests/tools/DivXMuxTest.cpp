@@ -38,8 +38,7 @@ struct Scene {
     fx.width = w;
     fx.height = h;
     fx.rate = rate;
-    fx.extraArgs = extra.isEmpty() ? QStringList{"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"}
-                                   : extra;
+    fx.extraArgs = extra.isEmpty() ? kTitledStreams : extra;
     QString error;
     const auto made = makeAvi(dir.file("My Films/the movie.avi"), fx, &error);
     EXPECT_TRUE(made.has_value()) << error.toStdString();

@@ -215,7 +215,7 @@ TEST(AviHeader, FfmpegFixturesGiveTheirStreams) {
     fixture.height = c.height;
     fixture.rate = c.rate;
     fixture.seconds = 2;
-    fixture.extraArgs = {"-metadata:s:v:0", "title=Video", "-metadata:s:a:0", "title=Audio 1"};
+    fixture.extraArgs = test::kTitledStreams;
     QString error;
     const auto path = test::makeAvi(dir.file("film.avi"), fixture, &error);
     ASSERT_TRUE(path) << error.toStdString();
