@@ -161,12 +161,16 @@ FontDialogResult WidgetUi::fontDialog(const FontDialogRequest& request) {
   start.setStrikeOut(request.strikeOut);
   QFontDialog dialog(start, ownerOrActive(request.owner));
   dialog.setOption(QFontDialog::DontUseNativeDialog);
+  // A family the fonts here lack ("MS Sans Serif") is shown as the one Qt matched for it;
+  // a confirmed dialog whose family was left there keeps the name asked for, which the
+  // settings and the other platforms still know.
+  const QString shownFamily = dialog.currentFont().family();
   FontDialogResult result;
   result.color = request.color;
   if (dialog.exec() != QDialog::Accepted) return result;
   const QFont chosen = dialog.selectedFont();
   result.accepted = true;
-  result.family = chosen.family();
+  result.family = chosen.family() == shownFamily && !request.family.isEmpty() ? request.family : chosen.family();
   result.pointSize = chosen.pointSizeF();
   result.bold = chosen.bold();
   result.italic = chosen.italic();

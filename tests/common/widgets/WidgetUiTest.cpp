@@ -291,6 +291,46 @@ TEST(WidgetUi, FontDialogStartsAtTheFontAndReturnsTheChoice) {
   EXPECT_EQ(result.color, 0xFFu) << "Qt's font dialog has no colour; the colour is kept";
 }
 
+// A family the fonts here do not have ("MS Sans Serif") starts the dialog at the family Qt
+// matched for it; confirming without choosing another family wrote that match ("Sans Serif")
+// in place of the name the setting held.
+TEST(WidgetUi, FontDialogKeepsTheFamilyAskedForUnlessAnotherIsChosen) {
+  const struct {
+    const char* name;
+    const char* asked;
+    const char* chosen;  // null: the family is left as the dialog showed it
+    const char* result;
+  } cases[] = {
+      {"a family not here, left alone", "MS Sans Serif", nullptr, "MS Sans Serif"},
+      {"a family not here, another chosen", "MS Sans Serif", "Liberation Serif", "Liberation Serif"},
+      {"a family here, left alone", "Liberation Mono", nullptr, "Liberation Mono"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetUi ui;
+    QString shown;
+    onNextModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<QFontDialog*>(w);
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->currentFont().family();
+      // The size and slant change either way; only the family may stay as it was shown.
+      QFont font(c.chosen ? QString(c.chosen) : shown);
+      font.setPointSize(13);
+      font.setItalic(true);
+      dialog->setCurrentFont(font);
+      dialog->accept();
+    });
+    FontDialogRequest request;
+    request.family = c.asked;
+    request.pointSize = 8;
+    const FontDialogResult result = ui.fontDialog(request);
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.family, c.result) << "the dialog showed " << shown.toStdString();
+    EXPECT_DOUBLE_EQ(result.pointSize, 13);
+    EXPECT_TRUE(result.italic);
+  }
+}
+
 TEST(WidgetUi, FolderDialogShowsItsStatusLineAndReturnsTheFolder) {
   QTemporaryDir dir;
   QDir(dir.path()).mkdir("films");
