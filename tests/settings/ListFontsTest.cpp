@@ -35,6 +35,9 @@ TEST_F(SettingsTest, ClosedTabListFontStartsFromItsKeys) {
       {"no keys", "", FontSetting{"MS Sans Serif", 8, false, false, 1}},
       {"every key", "FontNameL4=Liberation Mono\nFontSizeL4=11\nFontBoldL4=-1\nFontItalicL4=1\nFontCharsetL4=204\n",
        FontSetting{"Liberation Mono", 11, true, true, 204}},
+      // Bold and italic each from its own key.
+      {"bold, not italic", "FontBoldL4=1\nFontItalicL4=0\n", FontSetting{"MS Sans Serif", 8, true, false, 1}},
+      {"italic, not bold", "FontBoldL4=0\nFontItalicL4=-1\n", FontSetting{"MS Sans Serif", 8, false, true, 1}},
       {"a half point rounds to even, up", "FontSizeL4=9.5\n", FontSetting{"MS Sans Serif", 10, false, false, 1}},
       {"a half point rounds to even, down", "FontSizeL4=10.5\n", FontSetting{"MS Sans Serif", 10, false, false, 1}},
       {"character set 0 is a character set", "FontCharsetL4=0\n", FontSetting{"MS Sans Serif", 8, false, false, 0}},
