@@ -71,6 +71,22 @@ double readNumber(QStringView text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
+bool isWholeNumberText(QStringView text) {
+  bool digits = false;
+  bool sign = false;
+  for (const QChar c : text) {
+    if (isBlank(c)) continue;
+    if (isDigit(c)) {
+      digits = true;
+    } else if ((c == u'-' || c == u'+') && !digits && !sign) {
+      sign = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
 std::int64_t roundHalfEven(double value) {
   if (std::isnan(value)) return 0;
   // nearbyint rounds in the current mode, which is round-to-nearest-even unless changed.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 
 #include "common/NumberText.h"
@@ -40,4 +41,25 @@ TEST(ReadInt32, RoundsAndClamps) {
   EXPECT_EQ(readInt32(u"1E20"), 2147483647);
   EXPECT_EQ(readInt32(u"-1E20"), -2147483647 - 1);
   EXPECT_EQ(readInt32(u"1E999"), 2147483647);
+}
+
+TEST(IsWholeNumberText, TakesDigitsBlanksAndOneLeadingSign) {
+  const struct {
+    const char* text;
+    bool whole;
+  } cases[] = {
+      {"15", true},    {" 1 5", true},  {"+7", true},   {"-0", true},  {" - 3 ", true}, {"\t42\n", true},
+      {"", false},     {"   ", false},  {"-", false},   {"abc", false}, {"12abc", false}, {"1.5", false},
+      {"--3", false},  {"+-3", false},  {"3-", false},  {"1E2", false}, {"0x10", false},  {"8,25", false},
+      {"\xef\xbc\x97", false},  // a full-width 7
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(isWholeNumberText(text), c.whole);
+    // What it takes, the lenient reader reads whole.
+    if (c.whole) {
+      EXPECT_EQ(readNumber(text), QString(text).remove(QRegularExpression("\\s")).toDouble());
+    }
+  }
 }

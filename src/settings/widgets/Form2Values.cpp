@@ -183,8 +183,10 @@ void Form2::lblBackColor_Click() {
 
 std::optional<std::int32_t> Form2::typedWhole(QLineEdit* box, const QString& caption, std::int64_t low,
                                               std::int64_t high, int message, int page) {
-  const std::int64_t value = roundHalfEven(readNumber(box->text()));
-  if (value >= low && value <= high) return static_cast<std::int32_t>(value);
+  if (isWholeNumberText(box->text())) {
+    const std::int64_t value = roundHalfEven(readNumber(box->text()));
+    if (value >= low && value <= high) return static_cast<std::int32_t>(value);
+  }
   tell(u'"' + caption.trimmed() + u'"' + GetModuleString(MessageOwner::Form2, message));
   TabStrip1->setCurrentIndex(page);
   box->setFocus();
@@ -193,8 +195,8 @@ std::optional<std::int32_t> Form2::typedWhole(QLineEdit* box, const QString& cap
 }
 
 void Form2::Command1_Click() {
-  // The typed numbers first: a number the options cannot hold keeps the dialog open with
-  // nothing stored.
+  // The typed numbers first: a text that is no whole number, or a number the options cannot
+  // hold, keeps the dialog open with nothing stored.
   const std::optional<std::int32_t> frame = typedWhole(txtFrameForPreview, Label2->text(), -1, kInt32Max, 4, kGeneralPage);
   if (!frame) return;
   std::int32_t forcedHeight = 0;
@@ -234,8 +236,7 @@ void Form2::Command1_Click() {
   o.ShowDosCombo = cmbShowDos->currentIndex();
   o.RunDivX = chkRunDivX->isChecked();
   o.AutoShowAviInfo = chkAutoShowAviInfo->isChecked();
-  // The number as typed decides whether it changed: 50.4 is a change from 50.
-  if (readNumber(txtFrameForPreview->text()) != static_cast<double>(o.FrameForPreview)) {
+  if (*frame != o.FrameForPreview) {
     o.FrameForPreview = *frame;
     if (host_.isPreviewChecked()) {
       // The command sets the mark again and grabs the new frame.

@@ -322,7 +322,7 @@ TEST_F(Form2Test, OkStoresEveryControlAndWritesThe24KeysInOrder) {
   f->chkRunDivX->setChecked(true);
   f->chkWaitToEndDos->setChecked(false);
   f->chkAutoShowAviInfo->setChecked(true);
-  f->txtFrameForPreview->setText("12abc");
+  f->txtFrameForPreview->setText(" 1 2");
   f->chkForceVideoHeight->setChecked(true);
   f->txtForceVideoHeight->setText(" 6 00");
   f->chkLoadSubManyTimes->setChecked(true);
@@ -497,10 +497,10 @@ TEST_F(Form2Test, OkRefusesANumberTheOptionsCannotHoldAndNamesItsField) {
       {"loading 8 times", [](Form2& f) { f.chkLoadSubManyTimes->setChecked(true); f.txtLoadSubManyTimes->setText("8"); },
        "", 0, ""},
       {"loading 8.4 times", [](Form2& f) { f.chkLoadSubManyTimes->setChecked(true); f.txtLoadSubManyTimes->setText("8.4"); },
-       "", 0, ""},
+       times, 4, "txtLoadSubManyTimes"},
       {"0 times, unchecked", [](Form2& f) { f.txtLoadSubManyTimes->setText("0"); }, "", 0, ""},
       {"frame -2", [](Form2& f) { f.txtFrameForPreview->setText("-2"); }, frame, 0, "txtFrameForPreview"},
-      {"frame -1.6 rounds to -2", [](Form2& f) { f.txtFrameForPreview->setText("-1.6"); }, frame, 0, "txtFrameForPreview"},
+      {"frame -1.6", [](Form2& f) { f.txtFrameForPreview->setText("-1.6"); }, frame, 0, "txtFrameForPreview"},
       {"frame -1, the first frame", [](Form2& f) { f.txtFrameForPreview->setText("-1"); }, "", 0, ""},
       {"frame past 32 bits", [](Form2& f) { f.txtFrameForPreview->setText("2147483648"); }, frame, 0, "txtFrameForPreview"},
       {"frame 1e400", [](Form2& f) { f.txtFrameForPreview->setText("1e400"); }, frame, 0, "txtFrameForPreview"},
@@ -566,6 +566,72 @@ TEST_F(Form2Test, OkRefusesANumberTheOptionsCannotHoldAndNamesItsField) {
   }
 }
 
+// A number box holding letters was taken as the number it started with: "abc" stored frame 0
+// and "12abc" frame 12. Each box takes digits, blanks and one leading sign, and refuses
+// anything else as it refuses a number out of its range.
+TEST_F(Form2Test, OkRefusesANumberBoxHoldingAnythingButAWholeNumber) {
+  enum Box { Frame, Height, Times };
+  const QString refusals[] = {
+      "\"Frame to get for preview\" must be a number from -1 (the first frame) to 2147483647.",
+      "\"Force video height to\" must be a number from 1 to 2147483647.",
+      "\"Times to load\" must be a number from 1 to 8.",
+  };
+  const struct {
+    Box box;
+    const char* typed;
+    std::optional<std::int32_t> stored;  // none: refused
+  } cases[] = {
+      {Frame, "abc", std::nullopt},   {Frame, "12abc", std::nullopt}, {Frame, "1.5", std::nullopt},
+      {Frame, "--3", std::nullopt},   {Frame, "+-3", std::nullopt},   {Frame, "3-", std::nullopt},
+      {Frame, "", std::nullopt},      {Frame, "  ", std::nullopt},    {Frame, "-", std::nullopt},
+      {Frame, "1E2", std::nullopt},   {Frame, "0x10", std::nullopt},  {Frame, "8,25", std::nullopt},
+      {Frame, "+7", 7},               {Frame, " 1 5", 15},            {Frame, "-0", 0},
+      {Frame, " -1 ", -1},            {Frame, "- 1", -1},
+      {Height, "570px", std::nullopt}, {Height, "5 7 0", 570},        {Height, "+600", 600},
+      {Times, "2x", std::nullopt},    {Times, "3.0", std::nullopt},   {Times, " 3", 3},
+  };
+  for (const auto& c : cases) {
+    const char* boxNames[] = {"frame", "height", "times"};
+    SCOPED_TRACE(std::string(boxNames[c.box]) + ": \"" + c.typed + "\"");
+    QFile::remove(iniPath());
+    ProgramOptions = Options{};
+    dialogs.messages.clear();
+    const auto f = open();
+    f->show();
+    QLineEdit* box = nullptr;
+    switch (c.box) {
+      case Frame:
+        box = f->txtFrameForPreview;
+        break;
+      case Height:
+        f->optUseDivXMuxOnly->setChecked(true);
+        f->chkForceVideoHeight->setChecked(true);
+        box = f->txtForceVideoHeight;
+        break;
+      case Times:
+        f->chkLoadSubManyTimes->setChecked(true);
+        box = f->txtLoadSubManyTimes;
+        break;
+    }
+    box->setText(c.typed);
+    f->Command1->click();
+    if (!c.stored) {
+      EXPECT_EQ(messages(), QStringList{refusals[c.box]});
+      EXPECT_TRUE(f->isVisible());
+      EXPECT_EQ(f->focusWidget(), box);
+      EXPECT_EQ(box->text(), c.typed) << "the text is left to be mended";
+      EXPECT_EQ(ProgramOptions, Options{});
+      EXPECT_FALSE(QFile::exists(iniPath()));
+      continue;
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    const std::int32_t stored[] = {ProgramOptions.FrameForPreview, ProgramOptions.ForceVideoHeight,
+                                   ProgramOptions.LoadSubManyTimes};
+    EXPECT_EQ(stored[c.box], *c.stored);
+  }
+}
+
 TEST_F(Form2Test, AChangedPreviewFrameIsGrabbedWhenThePreviewIsOn) {
   const struct {
     const char* name;
@@ -577,11 +643,8 @@ TEST_F(Form2Test, AChangedPreviewFrameIsGrabbedWhenThePreviewIsOn) {
       {"a new frame, preview on", "80", true, 80, true},
       {"a new frame, preview off", "80", false, 80, false},
       {"the same frame", "50", true, 50, false},
-      // The number as typed is compared: 50.4 is a change, and stores 50 again.
-      {"50.4 for 50", "50.4", true, 50, true},
-      {"12 followed by letters", "12abc", true, 12, true},
       {"a blank, 1, a blank and 5", " 1 5", true, 15, true},
-      {"letters only", "none", true, 0, true},
+      {"the same frame with blanks and a sign", " +5 0", true, 50, false},
       {"the first frame", "-1", true, -1, true},
   };
   for (const auto& c : cases) {
