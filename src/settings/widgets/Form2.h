@@ -151,7 +151,8 @@ class Form2 : public QDialog {
   void showBackColor(OleColor color);
   // The whole number typed into `box`, when the box holds nothing but a whole number (blanks
   // and a leading sign allowed) from `low` to `high`; else nullopt after the user was told,
-  // naming the field by `caption` (its label), with the page and the box brought forward.
+  // naming the field by `caption` (its label), with the page and the box brought forward. A
+  // disabled box is not judged: its text is read as it stands.
   std::optional<std::int32_t> typedWhole(QLineEdit* box, const QString& caption, std::int64_t low,
                                          std::int64_t high, int message, int page);
 

@@ -183,6 +183,9 @@ void Form2::lblBackColor_Click() {
 
 std::optional<std::int32_t> Form2::typedWhole(QLineEdit* box, const QString& caption, std::int64_t low,
                                               std::int64_t high, int message, int page) {
+  // A box out of force (the other method chosen) cannot be mended by the user: it is stored
+  // as it stands, read as every number is.
+  if (!box->isEnabled()) return readInt32(box->text());
   if (isWholeNumberText(box->text())) {
     const std::int64_t value = roundHalfEven(readNumber(box->text()));
     if (value >= low && value <= high) return static_cast<std::int32_t>(value);

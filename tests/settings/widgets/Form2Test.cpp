@@ -511,13 +511,6 @@ TEST_F(Form2Test, OkRefusesANumberTheOptionsCannotHoldAndNamesItsField) {
          f.txtForceVideoHeight->setText("0");
        },
        height, 1, "txtForceVideoHeight"},
-      {"height -5, checked but disabled", [](Form2& f) {
-         f.optUseDivXMuxOnly->setChecked(true);
-         f.chkForceVideoHeight->setChecked(true);
-         f.txtForceVideoHeight->setText("-5");
-         f.optUseBmpToxSub->setChecked(true);
-       },
-       height, 1, nullptr},
       {"height past 32 bits", [](Form2& f) {
          f.optUseDivXMuxOnly->setChecked(true);
          f.chkForceVideoHeight->setChecked(true);
@@ -554,11 +547,8 @@ TEST_F(Form2Test, OkRefusesANumberTheOptionsCannotHoldAndNamesItsField) {
     EXPECT_EQ(messages(), QStringList{c.refusal});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->TabStrip1->currentIndex(), c.page);
-    // The box is brought forward to be mended, unless it is disabled (the other method is
-    // chosen), where only the message can name it.
-    if (c.field) {
-      EXPECT_EQ(f->focusWidget() ? f->focusWidget()->objectName() : QString(), c.field);
-    }
+    // The box is brought forward to be mended.
+    EXPECT_EQ(f->focusWidget() ? f->focusWidget()->objectName() : QString(), c.field);
     EXPECT_EQ(ProgramOptions, Options{});
     EXPECT_TRUE(host.calls.empty());
     EXPECT_FALSE(QFile::exists(iniPath()));
@@ -629,6 +619,64 @@ TEST_F(Form2Test, OkRefusesANumberBoxHoldingAnythingButAWholeNumber) {
     const std::int32_t stored[] = {ProgramOptions.FrameForPreview, ProgramOptions.ForceVideoHeight,
                                    ProgramOptions.LoadSubManyTimes};
     EXPECT_EQ(stored[c.box], *c.stored);
+  }
+}
+
+// A box the user cannot edit is not judged: with bmptoxsub chosen, a checked "Force video
+// height to" holding 0 refused OK and named a box that could not be mended. Such a box is
+// stored as it stands, read as every number is.
+TEST_F(Form2Test, OnlyANumberBoxInForceIsJudged) {
+  const struct {
+    const char* name;
+    std::function<void(Options&)> options;
+    std::function<void(Form2&)> type;
+    bool refused;
+    std::int32_t height;  // ForceVideoHeight stored
+    std::int32_t times;   // LoadSubManyTimes stored
+  } cases[] = {
+      {"bmptoxsub, a checked height of 0", [](Options& o) { o.ForceVideoHeight = 600; },
+       [](Form2& f) { f.txtForceVideoHeight->setText("0"); }, false, 0, 1},
+      {"bmptoxsub, a checked height of -5", [](Options& o) { o.ForceVideoHeight = 600; },
+       [](Form2& f) { f.txtForceVideoHeight->setText("-5"); }, false, -5, 1},
+      {"bmptoxsub, a checked height holding letters", [](Options& o) { o.ForceVideoHeight = 600; },
+       [](Form2& f) { f.txtForceVideoHeight->setText("576abc"); }, false, 576, 1},
+      {"bmptoxsub, a checked height past 32 bits", [](Options& o) { o.ForceVideoHeight = 600; },
+       [](Form2& f) { f.txtForceVideoHeight->setText("3000000000"); }, false, 2147483647, 1},
+      {"a height typed, then bmptoxsub chosen", {}, [](Form2& f) {
+         f.optUseDivXMuxOnly->setChecked(true);
+         f.chkForceVideoHeight->setChecked(true);
+         f.txtForceVideoHeight->setText("0");
+         f.optUseBmpToxSub->setChecked(true);
+       },
+       false, 0, 1},
+      {"DivXMux only, a checked height of 0", [](Options& o) { o.setUseBmpToXSub(false); o.ForceVideoHeight = 600; },
+       [](Form2& f) { f.txtForceVideoHeight->setText("0"); }, true, 600, 1},
+      {"DivXMux only, an unchecked height holding letters", [](Options& o) { o.setUseBmpToXSub(false); },
+       [](Form2& f) { f.txtForceVideoHeight->setText("abc"); }, false, 0, 1},
+      {"times unchecked, holding letters", {}, [](Form2& f) { f.txtLoadSubManyTimes->setText("abc"); }, false, 0, 1},
+      {"times checked, 0", [](Options& o) { o.LoadSubManyTimes = 3; },
+       [](Form2& f) { f.txtLoadSubManyTimes->setText("0"); }, true, 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(iniPath());
+    ProgramOptions = Options{};
+    if (c.options) c.options(ProgramOptions);
+    const Options before = ProgramOptions;
+    dialogs.messages.clear();
+    const auto f = open();
+    f->show();
+    c.type(*f);
+    f->Command1->click();
+    EXPECT_EQ(dialogs.messages.size(), c.refused ? 1u : 0u) << messages().join("\n").toStdString();
+    EXPECT_EQ(f->result() == QDialog::Accepted, !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(ProgramOptions, before);
+      continue;
+    }
+    EXPECT_EQ(ProgramOptions.ForceVideoHeight, c.height);
+    EXPECT_EQ(ProgramOptions.LoadSubManyTimes, c.times);
+    EXPECT_TRUE(iniBytes().contains("\nForceVideoHeight=" + QByteArray::number(c.height) + "\n"));
   }
 }
 
