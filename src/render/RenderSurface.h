@@ -34,9 +34,13 @@ class RenderSurface {
   std::int32_t Height() const { return height_; }
   void setHeight(std::int32_t height) { height_ = height; }
 
-  // "BackColor": red in the lowest byte; blue until the settings give another.
+  // "BackColor": red in the lowest byte; blue until the settings give another. A new colour
+  // clears what is drawn to it, as a picture box's does: what stays would show the old one.
   OleColor BackColor() const { return backColor_; }
-  void setBackColor(OleColor color) { backColor_ = color; }
+  void setBackColor(OleColor color) {
+    if (color != backColor_) clearPending_ = true;
+    backColor_ = color;
+  }
 
   // Height in pixels of a text in the surface's font: its lines (at CR LF, at least one)
   // times the font's line height.

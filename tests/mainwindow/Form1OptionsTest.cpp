@@ -105,6 +105,73 @@ TEST_F(Form1Options, OkGivesTheMainWindowItsSurfaceAndWritesTheOptions) {
   EXPECT_EQ(opened, 1);
 }
 
+// A new background colour reached the settings file on OK while the render strip went on
+// showing the old one, and the line drawn last kept it as its background (palette entry 0):
+// the preview, which leaves out the new colour, then showed the old one as a box round the
+// line.
+TEST_F(Form1Options, OkGivesANewBackgroundColourToTheStripAndThePreviewAtOnce) {
+  QString error;
+  const auto avi = test::makeAvi(folder.file("film.avi"), {720, 576, "25", 3.0, false, {}}, &error);
+  ASSERT_TRUE(avi) << error.toStdString();
+  Form1& f = startQuietly();
+  ProgramOptions.LoadAviAuto = false;
+  ASSERT_TRUE(f.LoadFileToList(folder.write("film.srt", "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r\n"), true));
+  QString name = *avi;
+  ASSERT_TRUE(f.OpenAnAviFile(name, true, true));
+  f.mnuPreview->setChecked(false);
+  f.mnuPreview_Click();
+  ASSERT_TRUE(f.mnuPreview->isChecked());
+
+  const auto choose = [&](OleColor color) {
+    ColorDialogResult answer;
+    answer.accepted = true;
+    answer.color = color;
+    dialogs.colorAnswers = {answer};
+    options(f, [](Form2& d) {
+      d.lblBackColor_Click();
+      d.Command1->click();
+    });
+  };
+  // Every pixel of the strip in one colour.
+  const auto expectStripIn = [&](OleColor color) {
+    const QImage strip = f.Picture1->surface().image();
+    ASSERT_FALSE(strip.isNull());
+    const QRgb wanted = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    int other = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+      for (int x = 0; x < strip.width(); ++x) other += strip.pixel(x, y) != wanted;
+    }
+    EXPECT_EQ(other, 0) << "of " << strip.width() << " by " << strip.height();
+  };
+
+  // No line drawn yet: the empty strip is painted blue, and is red after OK.
+  expectStripIn(rgbColor(0, 0, 255));
+  choose(rgbColor(255, 0, 0));
+  EXPECT_EQ(setting("BackColor"), "255");
+  expectStripIn(rgbColor(255, 0, 0));
+
+  // A line drawn on red, left out of the preview around its letters.
+  f.ListView1[0]->setCurrentItem(f.ListView1[0]->topLevelItem(0));
+  const QImage drawn = f.Picture1->surface().image();
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn.pixel(0, 0), qRgb(255, 0, 0));
+  const QImage composed = f.Picture2.image().copy();
+
+  choose(rgbColor(0, 255, 0));
+  expectStripIn(rgbColor(0, 255, 0));
+  std::vector<RgbQuad> palette(16);
+  SubDib.GetPalette(palette);
+  EXPECT_EQ(palette[0], (RgbQuad{0, 255, 0, 0}));
+  // Composed again at the same place, the line's background is still left out.
+  f.Slider1_Change();
+  EXPECT_EQ(f.Picture2.image(), composed);
+  // And drawn again, the line stands on the new colour.
+  f.RefreshSelectedLine();
+  EXPECT_EQ(f.Picture1->surface().image().pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(f.Picture2.image(), composed);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(Form1Options, ListFontsGoToAnOpenTabsListsOrAClosedTabsKeys) {
   Form1& f = startQuietly();
   const FontDialogResult mono = test::chosenFont("Liberation Mono", 11, true);

@@ -252,6 +252,26 @@ TEST_F(PreviewRender, TheSurfaceIsTheLinesWidthAndShowsTheBitmap) {
   EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), bitmap.convertToFormat(QImage::Format_RGB32));
 }
 
+// A new background colour clears the surface to it, as a picture box's does; giving it the
+// colour it has keeps what is drawn.
+TEST_F(PreviewRender, ANewBackgroundColourClearsTheSurface) {
+  const auto colours = [this] {
+    std::set<OleColor> out;
+    for (int y = 0; y < Picture1.Height(); ++y) {
+      for (int x = 0; x < Picture1.Width(); ++x) out.insert(colourAt(Picture1, x, y));
+    }
+    return out;
+  };
+  PreviewLineStyle style;
+  render("Shown", style);
+  const QImage drawn = Picture1.image().copy();
+  ASSERT_GT(colours().size(), 1u);
+  Picture1.setBackColor(kBlue);
+  EXPECT_EQ(Picture1.image(), drawn);
+  Picture1.setBackColor(rgbColor(255, 0, 0));
+  EXPECT_EQ(colours(), std::set<OleColor>{rgbColor(255, 0, 0)});
+}
+
 TEST_F(PreviewRender, AWideLineIsClampedToTheCanvas) {
   PreviewLineStyle style;
   style.outlineWidth = 4;

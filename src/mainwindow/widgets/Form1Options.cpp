@@ -56,6 +56,9 @@ class Form1::OptionsHost : public Form2Host, public OpenTabListFonts {
   OleColor renderBackColor() const override { return form_.Picture1->surface().BackColor(); }
   void setRenderBackColor(OleColor color) override {
     form_.Picture1->surface().setBackColor(color);
+    // The line drawn last keeps its background in palette entry 0: it takes the colour too,
+    // so the preview, which leaves out the surface's colour, still leaves out that background.
+    form_.SetColorInPalette(color, 0);
     form_.Picture1->update();
   }
   void setRenderWidth(std::int32_t width) override {
