@@ -12,12 +12,44 @@ namespace {
 // A short word: its height is the font's line height.
 constexpr QStringView kSampleWord = u"Ag";
 
-// Tag effects while drawing. Closing tags go back to the style the surface had on entry.
+// The bold and italic a tag leaves on the render surface for the text after it, one rule for
+// drawing and measuring: a line sized in other fonts than it is drawn in is cut by its bitmap.
+// Opening tags switch a style on; closing tags, and a font tag for italic, go back to the style
+// the surface had on entry, so a bold face stays bold after "</b>".
+class TagStyle {
+ public:
+  explicit TagStyle(RenderSurface& surface)
+      : surface_(surface), entryBold_(surface.FontBold()), entryItalic_(surface.FontItalic()) {}
+
+  void apply(SubtitleTag tag) {
+    switch (tag) {
+      case SubtitleTag::Bold: surface_.setFontBold(true); break;
+      case SubtitleTag::Italic: surface_.setFontItalic(true); break;
+      case SubtitleTag::EndBold: surface_.setFontBold(entryBold_); break;
+      case SubtitleTag::EndItalic:
+      case SubtitleTag::Font:
+      case SubtitleTag::UnclosedFont:
+      case SubtitleTag::EndFont: surface_.setFontItalic(entryItalic_); break;
+      case SubtitleTag::Markup:
+      case SubtitleTag::None: break;
+    }
+  }
+  void restoreEntry() {
+    surface_.setFontBold(entryBold_);
+    surface_.setFontItalic(entryItalic_);
+  }
+
+ private:
+  RenderSurface& surface_;
+  const bool entryBold_;
+  const bool entryItalic_;
+};
+
+// Tag effects while drawing: the style, and the colours of the segments.
 class DrawingEffects : public TagEffects {
  public:
   DrawingEffects(cDIB& dib, RenderSurface& surface, OleColor defaultColor)
-      : dib_(dib), surface_(surface), entryBold_(surface.FontBold()),
-        entryItalic_(surface.FontItalic()), defaultColor_(defaultColor),
+      : dib_(dib), surface_(surface), style_(surface), defaultColor_(defaultColor),
         segmentColor_(defaultColor), nextColor_(defaultColor) {}
 
   // The measuring pass only needs the style; the palette and the pixels are the drawing pass's.
@@ -29,10 +61,7 @@ class DrawingEffects : public TagEffects {
   void resetColours() { segmentColor_ = nextColor_ = defaultColor_; }
   std::int32_t measuredWidth() const { return width_; }
   OleColor defaultColor() const { return defaultColor_; }
-  void restoreEntryStyle() {
-    surface_.setFontBold(entryBold_);
-    surface_.setFontItalic(entryItalic_);
-  }
+  void restoreEntryStyle() { style_.restoreEntry(); }
 
   std::int32_t outlineWidth = 0;
   std::int32_t shadow = 0;
@@ -41,28 +70,16 @@ class DrawingEffects : public TagEffects {
   unsigned flags = 0;
 
   void tag(const TagFound& found) override {
-    switch (found.tag) {
-      case SubtitleTag::Bold: surface_.setFontBold(true); break;
-      case SubtitleTag::Italic: surface_.setFontItalic(true); break;
-      case SubtitleTag::EndBold: surface_.setFontBold(entryBold_); break;
-      case SubtitleTag::EndItalic: surface_.setFontItalic(entryItalic_); break;
-      case SubtitleTag::Font:
-      case SubtitleTag::UnclosedFont: {
-        surface_.setFontItalic(entryItalic_);
-        segmentColor_ = defaultColor_;
-        OleColor colour = 0;
-        if (found.tag == SubtitleTag::Font && FontTagColor(found.attributes, colour)) {
-          nextColor_ = colour;
-          if (drawing_) dib_.SetColorInPalette16(colour, 3);
-        }
-        break;
+    style_.apply(found.tag);
+    if (found.tag == SubtitleTag::Font || found.tag == SubtitleTag::UnclosedFont) {
+      segmentColor_ = defaultColor_;
+      OleColor colour = 0;
+      if (found.tag == SubtitleTag::Font && FontTagColor(found.attributes, colour)) {
+        nextColor_ = colour;
+        if (drawing_) dib_.SetColorInPalette16(colour, 3);
       }
-      case SubtitleTag::EndFont:
-        surface_.setFontItalic(entryItalic_);
-        nextColor_ = defaultColor_;
-        break;
-      case SubtitleTag::Markup:
-      case SubtitleTag::None: break;
+    } else if (found.tag == SubtitleTag::EndFont) {
+      nextColor_ = defaultColor_;
     }
   }
 
@@ -98,8 +115,7 @@ class DrawingEffects : public TagEffects {
  private:
   cDIB& dib_;
   RenderSurface& surface_;
-  const bool entryBold_;
-  const bool entryItalic_;
+  TagStyle style_;
   const OleColor defaultColor_;
   OleColor segmentColor_;
   OleColor nextColor_;
@@ -114,17 +130,13 @@ thread_local std::int64_t measuredSoFar = 0;
 // wanted; subtitle lines are far shorter, so their segments are measured whole as before.
 constexpr qsizetype kMeasuredPiece = 256;
 
-// Tag effects while measuring: closing tags switch the style off, a font tag changes none.
+// Tag effects while measuring: the drawing's style, and whether a font tag is there.
 class MeasuringEffects : public TagEffects {
  public:
   MeasuringEffects(cDIB& dib, RenderSurface& surface, const gdi::Rect& rect, bool wordBreak)
-      : dib_(dib), surface_(surface), rect_(rect), entryBold_(surface.FontBold()),
-        entryItalic_(surface.FontItalic()),
+      : dib_(dib), surface_(surface), rect_(rect), style_(surface),
         flags_(gdi::DT_CALCRECT | gdi::DT_CENTER | (wordBreak ? gdi::DT_WORDBREAK : 0u)) {}
-  ~MeasuringEffects() override {
-    surface_.setFontBold(entryBold_);
-    surface_.setFontItalic(entryItalic_);
-  }
+  ~MeasuringEffects() override { style_.restoreEntry(); }
 
   void measure(const std::vector<QStringView>& lines) {
     for (QStringView line : lines) {
@@ -137,20 +149,8 @@ class MeasuringEffects : public TagEffects {
   }
 
   void tag(const TagFound& found) override {
-    switch (found.tag) {
-      case SubtitleTag::Bold: surface_.setFontBold(true); break;
-      case SubtitleTag::Italic: surface_.setFontItalic(true); break;
-      case SubtitleTag::EndBold: surface_.setFontBold(false); break;
-      case SubtitleTag::EndItalic: surface_.setFontItalic(false); break;
-      case SubtitleTag::Font: fontTag = true; break;
-      case SubtitleTag::UnclosedFont: break;
-      case SubtitleTag::EndFont:
-        surface_.setFontItalic(entryItalic_);
-        if (entryBold_) surface_.setFontBold(true);
-        break;
-      case SubtitleTag::Markup:
-      case SubtitleTag::None: break;
-    }
+    style_.apply(found.tag);
+    if (found.tag == SubtitleTag::Font) fontTag = true;
   }
 
   void segment(QStringView text) override {
@@ -211,8 +211,7 @@ class MeasuringEffects : public TagEffects {
   cDIB& dib_;
   RenderSurface& surface_;
   const gdi::Rect rect_;
-  const bool entryBold_;
-  const bool entryItalic_;
+  TagStyle style_;
   const unsigned flags_;
   std::int32_t lineWidth_ = 0;
   bool fontPending_ = false;

@@ -27,8 +27,9 @@ void DrawFormattedText(cDIB& dib, QStringView text, gdi::Rect rect, RenderSurfac
                        bool rightToLeft, std::int32_t shadowOffset, OleColor shadowColor);
 
 // Width of the widest line and height of the whole text (line height × lines), measured in
-// the font the bitmap holds on entry and the tags' bold and italic. The rectangle is the start
-// of every measurement; it matters only with word break.
+// the font the bitmap holds on entry and, from each tag on, in the bold and italic the drawing
+// gives the text after it, so that a line measures as wide as it is drawn. The rectangle is
+// the start of every measurement; it matters only with word break.
 void MeasureFormattedText(cDIB& dib, QStringView text, const gdi::Rect& rect,
                           RenderSurface& surface, std::int32_t& width, std::int32_t& height,
                           bool wordBreak);

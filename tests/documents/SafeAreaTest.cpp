@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "common/cDIB.h"
 #include "documents/LineTag.h"
@@ -99,6 +100,61 @@ TEST_F(SafeAreaTest, TaggedLineIsFittedAtTheTrialSize) {
   EXPECT_EQ(checkSafeArea(tab(), dib, surface, area).outside, 2);
   EXPECT_EQ(tab().rows[0].tag, "19");
   EXPECT_EQ(tab().rows[1].tag, "19");
+}
+
+// The check measures a line as wide as it is drawn, and so as wide as the bitmap it is drawn
+// into, whatever the tab's face and the tags: a tag asking for a style the face already has
+// changes nothing, and a closing tag goes back to the face's own style.
+TEST_F(SafeAreaTest, ALineIsAsWideAsItIsDrawnWhateverTheFace) {
+  struct Piece {
+    const char* text;
+    bool bold, italic;  // the style the tags ask for
+  };
+  const struct {
+    const char* text;
+    std::vector<Piece> pieces;
+  } lines[] = {
+      {"<b>Bold words</b> and plain words.", {{"Bold words", true, false}, {" and plain words.", false, false}}},
+      {"<i>Italic words</i> and plain words.", {{"Italic words", false, true}, {" and plain words.", false, false}}},
+      {"<b><i>Both</i></b> and plain words.", {{"Both", true, true}, {" and plain words.", false, false}}},
+      {"Plain and <b>bold</b> words.",
+       {{"Plain and ", false, false}, {"bold", true, false}, {" words.", false, false}}},
+      {"Plain words and <b>bold</b>", {{"Plain words and ", false, false}, {"bold", true, false}}},
+  };
+  const struct {
+    bool bold, italic;
+  } faces[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const char* family : {"Liberation Serif", "DejaVu Serif"}) {
+    for (const auto& face : faces) {
+      for (const auto& line : lines) {
+        SCOPED_TRACE(testing::Message() << family << (face.bold ? " bold" : "") << (face.italic ? " italic" : "")
+                                        << ": " << line.text);
+        tab().rows.clear();
+        tab().style.Font.Name = family;
+        tab().style.Font.Bold = face.bold;
+        tab().style.Font.Italic = face.italic;
+        std::int32_t drawn = 0;
+        for (const Piece& p : line.pieces) {
+          FontDescription font = tab().style.Font;
+          font.Size = 24;
+          font.Bold = face.bold || p.bold;
+          font.Italic = face.italic || p.italic;
+          cDIB scratch;
+          ASSERT_TRUE(scratch.Create(4, 4, 4));
+          scratch.SetFont(font);
+          gdi::Rect r{0, 0, 0, 0};
+          scratch.hdc()->DrawText(QString::fromUtf8(p.text), r, gdi::DT_CALCRECT);
+          drawn += r.width();
+        }
+        // The width the bitmap pass and the preview size the line's bitmap by.
+        EXPECT_EQ(widthAt(line.text, 24), drawn);
+        addRow(line.text);
+        EXPECT_EQ(checkSafeArea(tab(), dib, surface, drawn).outside, 0);
+        prepare(24);
+        EXPECT_EQ(checkSafeArea(tab(), dib, surface, drawn - 1).outside, 1);
+      }
+    }
+  }
 }
 
 TEST_F(SafeAreaTest, SmallFontsTryOnlySizesAboveFive) {

@@ -15,11 +15,12 @@ class Measure : public RenderFixture {
     return {w, h};
   }
 
-  std::int32_t advance(const QString& text, bool bold = false) {
+  std::int32_t advance(const QString& text, bool bold = false, bool italic = false) {
     cDIB scratch;
     EXPECT_TRUE(scratch.Create(4, 4, 4));
     FontDescription f = host.tabs[0].font;
     f.Bold = bold;
+    f.Italic = italic;
     scratch.SetFont(f);
     gdi::Rect r{0, 0, 0, 0};
     scratch.hdc()->DrawText(text, r, gdi::DT_CALCRECT);
@@ -113,15 +114,45 @@ TEST_F(Measure, FontTagFlagIsSetByAClosedFontTagAndNeverCleared) {
   }
 }
 
-// Measuring switches bold off at "</b>" where drawing goes back to a bold surface's bold.
-TEST_F(Measure, ClosingTagsSwitchStylesOffWhenMeasuring) {
-  host.tabs[0].font.Bold = true;
-  prepare(2, 640);
-  const auto [w, h] = measure("</b>x");
-  EXPECT_EQ(w, advance("x", false));
-  EXPECT_EQ(h, lineHeight());
-  EXPECT_TRUE(Picture1.FontBold());  // the surface is as on entry
-  EXPECT_NE(advance("x", true), advance("x", false)) << "the test needs a bold x wider than an upright one";
+// A line is measured in the fonts it is drawn in: closing tags go back to the surface's own
+// style (a bold face stays bold after "</b>") and a font tag to its italic, as in the drawing.
+TEST_F(Measure, TagsSwitchStylesAsTheDrawingDoes) {
+  struct Piece {
+    const char* text;
+    bool bold, italic;
+  };
+  const struct {
+    const char* text;
+    bool surfaceBold, surfaceItalic;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"</b> plain.", true, false, {{" plain.", true, false}}},
+      {"<b>Bold</b> plain.", true, false, {{"Bold", true, false}, {" plain.", true, false}}},
+      {"</i> plain.", false, true, {{" plain.", false, true}}},
+      {"<i>Italic</i> plain.", false, true, {{"Italic", false, true}, {" plain.", false, true}}},
+      {"<b><i>x</i> plain</b> plain.", true, true,
+       {{"x", true, true}, {" plain", true, true}, {" plain.", true, true}}},
+      {"<i>a <font color=#FF0000>plain.</font></i>", false, false, {{"a ", false, true}, {"plain.", false, false}}},
+      {"<i>a</font> plain.", true, false, {{"a", true, true}, {" plain.", true, false}}},
+  };
+  // A serif face: its italic letters are not as wide as its upright ones.
+  host.tabs[0].font.Name = "Liberation Serif";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    host.tabs[0].font.Bold = c.surfaceBold;
+    host.tabs[0].font.Italic = c.surfaceItalic;
+    prepare(2, 640);
+    std::int32_t drawn = 0;
+    for (const Piece& p : c.pieces) drawn += advance(p.text, p.bold, p.italic);
+    const auto [w, h] = measure(c.text);
+    EXPECT_EQ(w, drawn);
+    EXPECT_EQ(h, lineHeight());
+    EXPECT_EQ(Picture1.FontBold(), c.surfaceBold);  // the surface is as on entry
+    EXPECT_EQ(Picture1.FontItalic(), c.surfaceItalic);
+  }
+  host.tabs[0].font.Bold = host.tabs[0].font.Italic = false;
+  EXPECT_NE(advance(" plain.", true), advance(" plain.")) << "the test needs a bold text of another width";
+  EXPECT_NE(advance(" plain.", false, true), advance(" plain.")) << "and an italic text of another width";
 }
 
 // The verdict alone stops measuring once it is known; it must be the verdict of the full
