@@ -19,7 +19,14 @@ TagPlacement readOverrideTag(const QString& tag, std::int32_t tabAlign, std::int
 
 std::int32_t surfaceWidthFor(std::int32_t shadowBevel, std::int32_t textWidth, std::int32_t outlineWidth,
                              std::int32_t bitmapWidth) {
-  const std::int64_t want = std::llabs(shadowBevel) + std::int64_t(textWidth) + 2 * std::int64_t(outlineWidth) + 4;
+  const std::int64_t o = outlineWidth;
+  std::int64_t want = std::llabs(shadowBevel) + std::int64_t(textWidth) + 2 * o + 4;
+  if (shadowBevel > 0) {
+    // A positive shadow starts its text shadow + 2 outlines in (drawRectFor), and its copy ends
+    // one outline and the shadow past the text's outline: room up to there, or the bitmap would
+    // cut it once shadow and outline pass the 4 spare pixels.
+    want = std::max(want, 2 * std::int64_t(shadowBevel) + textWidth + 3 * o);
+  }
   return want > bitmapWidth ? bitmapWidth : std::int32_t(want);
 }
 

@@ -18,7 +18,8 @@ struct TagPlacement {
 TagPlacement readOverrideTag(const QString& tag, std::int32_t tabAlign, std::int32_t tabPosition, bool fitFont);
 
 // The render surface's width for a text `textWidth` wide: room for the shadow, the outline on
-// both sides and 4 pixels, at most the canvas width.
+// both sides and 4 pixels, and at least to the end of a positive shadow; at most the canvas
+// width.
 std::int32_t surfaceWidthFor(std::int32_t shadowBevel, std::int32_t textWidth, std::int32_t outlineWidth,
                              std::int32_t bitmapWidth);
 // Where the renderer draws inside a bitmap `bitmapHeight` high.

@@ -51,7 +51,12 @@ void RenderPreviewLine(SubtitleRenderHost& host, RenderSurface& Picture1, cDIB& 
                        const PreviewLineStyle& style) {
   FittedSizeHost fitted(host, style.fittedSize);
   const int t = host.activeTab();
-  if (style.fittedSize) SubDib.SetFont(fitted.tabFont(t));
+  if (style.fittedSize) {
+    // The surface too: the renderer makes the fonts of tagged words from it, so measuring with
+    // the tab's own size there would size the bitmap for words larger than they are drawn.
+    Picture1.setFont(fitted.tabFont(t));
+    SubDib.SetFont(fitted.tabFont(t));
+  }
 
   std::int32_t W = 0, H = 0;
   MeasureFormattedText(SubDib, text, gdi::Rect{}, Picture1, W, H, false);

@@ -127,9 +127,9 @@ const char* const kLines[] = {
 struct Edge {
   std::int32_t outline, shadow;
 };
-// Outlines and shadows whose line the pass's bitmap has room for: a positive shadow ends shadow
-// plus outline pixels right of the outline, and the pass has room for 4.
-constexpr Edge kEdges[] = {{1, 0}, {4, 0}, {1, 3}, {1, -3}, {4, -3}};
+// Outlines and shadows, among them positive shadows that end further right than the 4 spare
+// pixels of the pass's bitmap reach ((4, 3), (2, 6)).
+constexpr Edge kEdges[] = {{1, 0}, {4, 0}, {1, 3}, {1, -3}, {4, -3}, {4, 3}, {2, 6}, {0, 5}};
 constexpr int kFirstSize = 22, kLastSize = 26;
 
 std::string nameOf(const char* family, const Face& face, Edge edge) {
@@ -222,5 +222,38 @@ TEST(WholeLine, ThePreviewHoldsTheWholeDrawnLine) {
         }
       }
     }
+  }
+}
+
+// A line drawn in its fitted size gets the bitmap of that size, tags and all: the preview
+// shows it as the bitmap pass writes it, neither wider nor cut.
+TEST(WholeLine, APreviewInAFittedSizeIsSizedForThatSize) {
+  constexpr double kTabSize = 36, kFitted = 22;
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    const QString text = QString::fromUtf8(line);
+    FontDescription tabFont;
+    tabFont.Name = "Liberation Serif";
+    tabFont.Size = kTabSize;
+    const auto previewOf = [&](const FontDescription& font, std::optional<double> fitted) {
+      OneTab host(font);
+      RenderSurface Picture1;
+      Picture1.setBackColor(kBackground);
+      cDIB SubDib;
+      Picture1.setWidth(kCanvas);
+      SetDibProp(host, Picture1, SubDib, false, std::nullopt, 1);
+      PreviewLineStyle style;
+      style.outlineWidth = 1;
+      style.fittedSize = fitted;
+      RenderPreviewLine(host, Picture1, SubDib, kCanvas, text, 1, style);
+      EXPECT_EQ(Picture1.Font().Size, font.Size) << "the tab's own size is given back";
+      return SubDib.image();
+    };
+    FontDescription fittedFont = tabFont;
+    fittedFont.Size = kFitted;
+    const QImage fitted = previewOf(tabFont, kFitted);
+    const QImage asTabSize = previewOf(fittedFont, std::nullopt);
+    EXPECT_EQ(fitted.width(), asTabSize.width());
+    EXPECT_TRUE(inkOf(fitted).pixels == inkOf(asTabSize).pixels);
   }
 }
