@@ -7,12 +7,14 @@ endfunction()
 
 # kestrava_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A static library of one subsystem folder; its headers are included as "folder/header.h" from src/.
+# It includes only what it names in its libraries and what lies below it (src/CMakeLists.txt).
 function(kestrava_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   kestrava_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY KESTRAVA_LAYERED_TARGETS ${name})
 endfunction()
 
 # kestrava_test(<name> SOURCES ... LIBS ...)

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "common/ColorRoutines.h"
+#include "common/RightToLeftFlags.h"
 #include "platform/gdi/FontDescription.h"
 #include "platform/gdi/GdiTypes.h"
 #include "render/SubtitleRenderHost.h"
-#include "settings/Options.h"
 
 namespace kestrava {
 

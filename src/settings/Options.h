@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
 #include "common/ColorRoutines.h"
+#include "common/RightToLeftFlags.h"
 
 namespace kestrava {
 
@@ -66,10 +66,6 @@ Options readOptions();
 // so a failure leaves the file as it was. On failure returns false with "Can not write the
 // settings file <path>: <reason>." in `error`.
 bool saveOptions(const Options& options, OleColor backColor, QString* error = nullptr);
-
-// Right-to-left text per tab index: nine slots, of which 0 to 7 have settings keys.
-inline constexpr int kRightToLeftSlots = 9;
-using RightToLeftFlags = std::array<bool, kRightToLeftSlots>;
 
 // "UseRightToLeftLang0" to "UseRightToLeftLang7" (the ninth slot stays off).
 RightToLeftFlags readRightToLeftFlags();

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "mainwindow/widgets/BatchWaitDialog.h"
+#include "platform/widgets/WidgetUi.h"
 
 using namespace kestrava;
 
@@ -120,4 +121,20 @@ TEST(BatchWaitDialog, SaysWhileTheBatchWaitsForAKeyInItsConsole) {
   EXPECT_TRUE(sawPause);
   EXPECT_TRUE(sawItEnd);
   EXPECT_FALSE(wait.cancelled());
+}
+
+// With the console shown the wait has no box for the output and was narrower than its title,
+// which the window manager then cut.
+TEST(BatchWaitDialog, IsAsWideAsItsTitleWithAndWithoutTheOutputBox) {
+  for (const bool console : {false, true}) {
+    SCOPED_TRACE(console ? "console shown" : "hidden");
+    test::TempProgramFolder dir;
+    const QString bat = dir.write("tmp/divxmux.bat", "\r\ncd \"" + dir.file("tmp").toUtf8() + "\"\r\n");
+    BatchLaunch launch = batchLaunchFor(0, QDir(test::binDir()).filePath("kestrava-batch"), bat, QString());
+    // The runner itself stands in for the console here; it asks for no key.
+    launch.visible = console;
+    BatchWaitDialog wait(launch, nullptr);
+    ASSERT_TRUE(wait.runBatch());
+    EXPECT_GE(wait.width(), windowTitleWidth(wait.windowTitle())) << wait.windowTitle().toStdString();
+  }
 }

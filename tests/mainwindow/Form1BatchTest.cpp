@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/DialogConvention.h"
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
 #include "authoring/widgets/frmBatch.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/BatchWaitDialog.h"
 
 using namespace kestrava;

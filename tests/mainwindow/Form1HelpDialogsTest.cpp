@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "common/DialogConvention.h"
 #include "TestSupport.h"
 #include "WidgetChecks.h"
 #include "common/widgets/WidgetLook.h"
 #include "lang/LangDoc.h"
 #include "lang/widgets/frmCreateLang.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/Form3.h"
 #include "mainwindow/widgets/frmAbout.h"
 #include "mainwindow/widgets/frmAskForTool.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "common/DialogConvention.h"
 #include "Form1Fixture.h"
 #include "documents/widgets/BatchScriptEditor.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/widgets/RenderStrip.h"
 #include "render/FrameGrab.h"

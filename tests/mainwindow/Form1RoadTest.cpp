@@ -14,11 +14,11 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "common/DialogConvention.h"
 #include "Form1Fixture.h"
 #include "ToolFixtures.h"
 #include "authoring/TempFolder.h"
 #include "common/widgets/Info.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/widgets/Form1Client.h"
 #include "mainwindow/widgets/frmAskForTool.h"

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "common/DialogConvention.h"
 #include "WidgetChecks.h"
 #include "Form1Fixture.h"
 #include "documents/BatchCommands.h"
 #include "documents/LineTag.h"
 #include "lang/LangDoc.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/SubtitleBitmaps.h"
 #include "mainwindow/widgets/Form3.h"
 #include "mainwindow/widgets/frmSelectSubs.h"

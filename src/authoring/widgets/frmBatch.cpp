@@ -11,9 +11,9 @@
 #include <algorithm>
 
 #include "authoring/AuthoringState.h"
+#include "common/DialogConvention.h"
 #include "common/widgets/CdlgEx.h"
 #include "common/widgets/WidgetLook.h"
-#include "mainwindow/DialogConvention.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 #include "platform/UiService.h"

@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "platform/widgets/ForeignWindow.h"
+#include "platform/widgets/WidgetUi.h"
 
 namespace kestrava {
 
@@ -82,6 +83,7 @@ bool BatchWaitDialog::runBatch() {
   process_.start();
   if (!process_.waitForStarted(-1)) return false;
   if (!launch_.pauseMark.isEmpty()) pauseWatch_->start();
+  widenToTitle(*this);
   exec();
   pauseWatch_->stop();
   if (process_.state() != QProcess::NotRunning) process_.waitForFinished(-1);

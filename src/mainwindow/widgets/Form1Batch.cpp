@@ -2,8 +2,8 @@
 
 #include "authoring/BatchConversion.h"
 #include "authoring/widgets/frmBatch.h"
+#include "common/DialogConvention.h"
 #include "documents/SubtitleDocuments.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Icons.h"
 #include "mainwindow/widgets/ModalDialogs.h"

@@ -8,9 +8,9 @@
 
 #include "authoring/AuthoringState.h"
 #include "authoring/DivXRoad.h"
+#include "common/DialogConvention.h"
 #include "common/widgets/Info.h"
 #include "lang/Messages.h"
-#include "mainwindow/DialogConvention.h"
 #include "documents/SubtitleDocuments.h"
 #include "mainwindow/widgets/BatchWaitDialog.h"
 #include "mainwindow/widgets/Form1.h"

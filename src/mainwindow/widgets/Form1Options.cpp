@@ -3,8 +3,8 @@
 #include <QAction>
 #include <optional>
 
+#include "common/DialogConvention.h"
 #include "documents/SubtitleDocuments.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/ModalDialogs.h"
 #include "mainwindow/widgets/RenderStrip.h"

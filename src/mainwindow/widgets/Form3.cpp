@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/DialogConvention.h"
 #include "common/NumberText.h"
 #include "common/widgets/WidgetLook.h"
 #include "documents/BatchCommands.h"
@@ -18,7 +19,6 @@
 #include "documents/SubtitleDocuments.h"
 #include "lang/Messages.h"
 #include "lang/widgets/ApplyLanguage.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Icons.h"
 #include "platform/ProgramFolder.h"

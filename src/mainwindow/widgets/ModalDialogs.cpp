@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/widgets/WidgetUi.h"
+
 namespace kestrava {
 namespace {
 ModalRunner& current() {
@@ -11,6 +13,7 @@ ModalRunner& current() {
 }  // namespace
 
 int runModal(QDialog& dialog) {
+  widenToTitle(dialog);
   if (current()) return current()(dialog);
   return dialog.exec();
 }

@@ -6,7 +6,8 @@
 namespace kestrava {
 
 // Every modal showing of one of our own dialogs goes through here, so tests can answer it
-// without a user: the runner gets the dialog, fully loaded, and returns its result.
+// without a user: the runner gets the dialog, fully loaded and as wide as its title
+// (widenToTitle), and returns its result.
 using ModalRunner = std::function<int(QDialog&)>;
 
 int runModal(QDialog& dialog);

@@ -11,11 +11,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/DialogConvention.h"
 #include "common/widgets/CdlgEx.h"
 #include "common/widgets/WidgetLook.h"
 #include "lang/Messages.h"
 #include "lang/widgets/ApplyLanguage.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/Icons.h"
 #include "mainwindow/widgets/ProgramLinks.h"
 #include "platform/ProgramFolder.h"

@@ -9,11 +9,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/DialogConvention.h"
 #include "common/widgets/WidgetLook.h"
 #include "documents/BatchCommands.h"
 #include "lang/Messages.h"
 #include "lang/widgets/ApplyLanguage.h"
-#include "mainwindow/DialogConvention.h"
 #include "mainwindow/widgets/Form1.h"
 #include "mainwindow/widgets/Icons.h"
 #include "platform/ProgramFolder.h"

@@ -10,7 +10,9 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -81,18 +83,41 @@ int windowTitleWidth(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + kTitleBarControls;
 }
 
+void widenToTitle(QWidget& window) {
+  int needed = windowTitleWidth(window.windowTitle());
+  if (const QScreen* screen = window.screen()) needed = std::min(needed, screen->availableGeometry().width() * 9 / 10);
+  // A dialog that builds its layout only when asked for its size (the input box) builds it now.
+  window.minimumSizeHint();
+  QLayout* layout = window.layout();
+  const QLayout::SizeConstraint constraint = layout ? layout->sizeConstraint() : QLayout::SetDefaultConstraint;
+  if (layout && (qobject_cast<QMessageBox*>(&window) || (constraint != QLayout::SetDefaultConstraint &&
+                                                         constraint != QLayout::SetNoConstraint))) {
+    // The window takes its size from its layout whenever that is laid out (the message box
+    // when it is shown, the colour dialog and the input box at every change), which undoes a
+    // minimum set on the window: a row of that width under its contents holds instead.
+    auto* row = new QSpacerItem(needed, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+      grid->addItem(row, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    } else {
+      layout->addItem(row);
+    }
+    return;
+  }
+  // Our own dialogs fix their size once their texts are set, or place their controls by hand:
+  // the window itself takes the width. The maximum first, so the window manager is never told
+  // of a minimum above it.
+  if (window.maximumWidth() < needed) window.setMaximumWidth(needed);
+  if (window.minimumWidth() < needed) window.setMinimumWidth(needed);
+  if (window.width() < needed) window.resize(needed, window.height());
+}
+
 MsgResult WidgetUi::messageBox(const MessageRequest& request) {
   const QString title = request.title.isEmpty() ? QString::fromUtf8(kAppTitle) : request.title;
   QMessageBox box(toQtIcon(request.icon), title, request.text, toQtButtons(request.buttons),
                   ownerOrActive(request.owner));
   box.setTextFormat(Qt::PlainText);
-  // A short message makes a box narrower than its title; the box sizes itself to its layout's
-  // smallest width when it is shown, so a row of that width under its contents keeps it wide
-  // enough.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    grid->addItem(new QSpacerItem(windowTitleWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
-  }
+  // A short message makes a box narrower than its title.
+  widenToTitle(box);
   return fromQtButton(box.exec(), request.buttons);
 }
 
@@ -127,6 +152,7 @@ FileDialogResult WidgetUi::fileDialog(const FileDialogRequest& request) {
 
   FileDialogResult result;
   result.filterIndex = shownFilter;
+  widenToTitle(dialog);
   if (dialog.exec() != QDialog::Accepted) return result;
   result.files = dialog.selectedFiles();
   result.accepted = !result.files.isEmpty();
@@ -148,6 +174,7 @@ ColorDialogResult WidgetUi::colorDialog(const ColorDialogRequest& request) {
   QColorDialog dialog(toQColor(request.color), ownerOrActive(request.owner));
   if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
+  widenToTitle(dialog);
   if (dialog.exec() != QDialog::Accepted) return {false, request.color};
   return {true, fromQColor(dialog.selectedColor())};
 }
@@ -167,6 +194,7 @@ FontDialogResult WidgetUi::fontDialog(const FontDialogRequest& request) {
   const QString shownFamily = dialog.currentFont().family();
   FontDialogResult result;
   result.color = request.color;
+  widenToTitle(dialog);
   if (dialog.exec() != QDialog::Accepted) return result;
   const QFont chosen = dialog.selectedFont();
   result.accepted = true;
@@ -195,6 +223,7 @@ FolderDialogResult WidgetUi::folderDialog(const FolderDialogRequest& request) {
       QObject::connect(&dialog, &QFileDialog::currentChanged, status,
                        [status](const QString& path) { status->setText(path); });
   }
+  widenToTitle(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
@@ -208,6 +237,7 @@ InputBoxResult WidgetUi::inputBox(const InputBoxRequest& request) {
   dialog.setLabelText(request.prompt);
   dialog.setTextValue(request.defaultText);
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  widenToTitle(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }

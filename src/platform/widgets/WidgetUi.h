@@ -2,6 +2,8 @@
 
 #include "platform/UiService.h"
 
+class QWidget;
+
 namespace kestrava {
 
 // The dialog service of the running program: QMessageBox, QFileDialog, QColorDialog,
@@ -22,5 +24,12 @@ class WidgetUi : public UiService {
 // beside the bar's icon and buttons. Window managers draw the title in a bold face of their
 // own, often larger than the program's, and shorten it ("Ke...ava") when it does not fit.
 int windowTitleWidth(const QString& title);
+
+// Makes a window at least windowTitleWidth of its title wide (never wider than most of its
+// screen), keeping a fixed width fixed. Every dialog goes through it once it is loaded and
+// translated, just before it is shown (runModal, the wait for the batch, and the message boxes
+// and dialogs here): a dialog fitted to its controls is often narrower than its title, and the
+// window manager then cuts the title ("Pos and align... cted subtitles").
+void widenToTitle(QWidget& window);
 
 }  // namespace kestrava

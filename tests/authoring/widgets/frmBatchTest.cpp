@@ -8,10 +8,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "common/DialogConvention.h"
 #include "TestSupport.h"
 #include "authoring/AuthoringState.h"
 #include "authoring/widgets/frmBatch.h"
-#include "mainwindow/DialogConvention.h"
 #include "platform/UiService.h"
 
 using namespace kestrava;

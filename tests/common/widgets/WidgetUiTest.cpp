@@ -148,6 +148,35 @@ TEST(WidgetUi, MessageBoxIsWideEnoughForItsTitle) {
   }
 }
 
+// The other dialogs of the service are as wide as their titles too; the input box was far
+// narrower than a long one.
+TEST(WidgetUi, DialogsAreWideEnoughForTheirTitles) {
+  const QString title = QStringLiteral("Wählen Sie den Ordner mit den AVI-Dateien, die umgewandelt werden sollen");
+  WidgetUi ui;
+  const struct {
+    const char* name;
+    std::function<void()> show;
+  } cases[] = {
+      {"file dialog", [&] { ui.fileDialog({FileDialogKind::Open, title}); }},
+      {"colour dialog", [&] { ui.colorDialog({0x123456, title, nullptr}); }},
+      {"font dialog", [&] { ui.fontDialog({QStringLiteral("Liberation Sans"), 10}); }},
+      {"folder dialog", [&] { ui.folderDialog({title}); }},
+      {"input box", [&] { ui.inputBox({QStringLiteral("Name"), title, QString(), nullptr}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = 0;
+    QString shownTitle;
+    onNextModal([&](QWidget* w) {
+      width = w->width();
+      shownTitle = w->windowTitle();
+    });
+    c.show();
+    ASSERT_FALSE(shownTitle.isEmpty());
+    EXPECT_GE(width, windowTitleWidth(shownTitle)) << shownTitle.toStdString();
+  }
+}
+
 TEST(WidgetUi, FileDialogListsTheFiltersAndReturnsTheChosenFile) {
   QTemporaryDir dir;
   QFile file(dir.filePath("Film.SRT"));

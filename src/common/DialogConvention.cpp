@@ -1,4 +1,4 @@
-#include "mainwindow/DialogConvention.h"
+#include "common/DialogConvention.h"
 
 namespace kestrava {
 

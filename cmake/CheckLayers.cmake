@@ -1,0 +1,115 @@
+# cmake -DMANIFEST=<layers.cmake> -P CheckLayers.cmake
+#
+# Checks that dependencies point one way: every `#include "<folder>/..."` in a library's own
+# folder names a library that it links directly and that lies below it. A folder lies below the
+# folders that come after it in `layers` (src/CMakeLists.txt builds them in that order); inside
+# one folder the folder's own library lies below its sub-libraries (widgets/, gdi/, avi/), which
+# do not include one another; and only a window library (a widgets/ folder, or the program
+# itself) includes a window library. Prints every include that breaks this and fails if any does.
+#
+# The manifest (written by src/CMakeLists.txt) sets:
+#   source_dir          the folder the includes are relative to (src/)
+#   layers              the top folders, lowest first
+#   targets             every library checked (and the program)
+#   <target>_folder     its folder, relative to source_dir
+#   <target>_links      what it links directly
+
+if(NOT MANIFEST)
+  message(FATAL_ERROR "CheckLayers.cmake needs -DMANIFEST=<layers.cmake>")
+endif()
+include(${MANIFEST})
+
+function(top_folder folder out)
+  string(REGEX REPLACE "/.*" "" top "${folder}")
+  set(${out} "${top}" PARENT_SCOPE)
+endfunction()
+
+function(layer_rank folder out)
+  top_folder("${folder}" top)
+  list(FIND layers "${top}" rank)
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+function(is_window_folder target folder out)
+  if(folder MATCHES "(^|/)widgets$" OR folder STREQUAL "app")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The library whose folder holds `dir` most closely (the longest folder that is `dir` or lies
+# above it); empty when none does.
+function(owner_of dir out)
+  set(best "")
+  set(best_length -1)
+  foreach(t IN LISTS targets)
+    set(f "${${t}_folder}")
+    if(dir STREQUAL f OR dir MATCHES "^${f}/")
+      string(LENGTH "${f}" length)
+      if(length GREATER best_length)
+        set(best ${t})
+        set(best_length ${length})
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(problems 0)
+foreach(target IN LISTS targets)
+  set(folder "${${target}_folder}")
+  layer_rank("${folder}" rank)
+  top_folder("${folder}" top)
+  is_window_folder(${target} "${folder}" window)
+  if(rank LESS 0 AND NOT folder STREQUAL "app")
+    message("${target}: its folder ${folder} is not among the layers (${layers})")
+    math(EXPR problems "${problems} + 1")
+    continue()
+  endif()
+  if(folder STREQUAL "app")
+    list(LENGTH layers rank)
+  endif()
+  file(GLOB files "${source_dir}/${folder}/*.h" "${source_dir}/${folder}/*.cpp")
+  list(SORT files)
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown "${source_dir}" "${file}")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+/[^\"]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
+      get_filename_component(header_dir "${header}" DIRECTORY)
+      owner_of("${header_dir}" owner)
+      set(problem "")
+      if(owner STREQUAL "")
+        set(problem "names no library")
+      elseif(owner STREQUAL target)
+        continue()
+      else()
+        set(owner_folder "${${owner}_folder}")
+        layer_rank("${owner_folder}" owner_rank)
+        top_folder("${owner_folder}" owner_top)
+        is_window_folder(${owner} "${owner_folder}" owner_window)
+        list(FIND ${target}_links ${owner} linked)
+        if(owner_window AND NOT window)
+          set(problem "is a window library (${owner}), and ${target} has no windows")
+        elseif(owner_rank GREATER rank)
+          set(problem "lies above it (${owner})")
+        elseif(owner_rank EQUAL rank AND NOT (owner_folder STREQUAL owner_top AND NOT folder STREQUAL top))
+          set(problem "is a library of the same folder that does not lie below it (${owner})")
+        elseif(linked LESS 0)
+          set(problem "is not linked directly (${owner})")
+        endif()
+      endif()
+      if(NOT problem STREQUAL "")
+        message("${target}: ${shown} includes \"${header}\", which ${problem}")
+        math(EXPR problems "${problems} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems GREATER 0)
+  message(FATAL_ERROR "${problems} include(s) do not follow the layers")
+endif()
+list(LENGTH targets count)
+message("The includes of ${count} libraries follow the layers: ${layers}")
