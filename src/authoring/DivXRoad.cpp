@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -38,6 +39,21 @@ struct Running {
 };
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// Whether the process still runs. One that has ended but is not yet reaped (a zombie) still
+// answers kill(pid, 0), and the detached batch is reaped by whoever adopted it, not by us, a
+// moment or two after it ended.
+bool processRunning(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  // "pid (name) state ...": the name may hold anything, the state follows its last ')'.
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  if (close < 0 || close + 2 >= text.size()) return true;
+  const char state = text.at(close + 2);
+  return state != 'Z' && state != 'X';
+}
 
 // The bitmaps are read by bmptoxsub.exe alone, which reads all of a tab's bitmaps before its
 // stream takes its name. Once every stream of the batch stands there, the bitmaps the
@@ -88,7 +104,7 @@ class EarlyBitmapRemoval {
 bool DivXRoad::anotherRunAlive() {
   if (roadRunning) return true;
   if (detachedPid <= 0) return false;
-  if (::kill(pid_t(detachedPid), 0) == 0) return true;
+  if (processRunning(detachedPid)) return true;
   detachedPid = 0;
   return false;
 }

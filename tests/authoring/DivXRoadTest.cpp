@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <QDir>
 #include <QFile>
@@ -455,6 +457,25 @@ TEST(DivXRoad, TwoRoadsAtOnceEachMuxTheirOwnPictures) {
   }
 }
 
+namespace {
+
+// Adopts the orphans of what this test starts, and lets them go again: a detached batch whose
+// starter has ended becomes this process's child, a zombie when it ends until it is reaped.
+struct AdoptingOrphans {
+  AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+char processState(qint64 pid) {
+  QFile stat(QString("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+}
+
+}  // namespace
+
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RoadSetup s;
   // A runner that takes its time, so the first run is surely still alive.
@@ -463,6 +484,9 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   s.program.write("kestrava-batch", "#!/bin/sh\nexec sleep 30\n");
   QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   s.snapshot.options.WaitToEndDos = false;
+  // The ended batch stays a zombie until the test reaps it, as it may for a moment or two
+  // under the reaper that adopts it in a session.
+  const AdoptingOrphans adopting;
   RecordingUi first;
   EXPECT_FALSE(DivXRoad(s.snapshot, first).MakeFinalDivX(false));
   EXPECT_TRUE(first.numbers.empty());
@@ -477,9 +501,24 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   TempFolderLock other;
   ASSERT_TRUE(other.open(s.program.file("tmp"), nullptr));
   EXPECT_FALSE(other.tryLock());
-  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGKILL);
+  const qint64 pid = DivXRoad::detachedRunPid();
+  ::kill(pid_t(pid), SIGKILL);
   for (int i = 0; i < 600 && !other.tryLock(); ++i) QThread::msleep(50);
   EXPECT_TRUE(other.held());
+  // An ended batch that is not yet reaped is no run that is alive: the next road goes on.
+  for (int i = 0; i < 600 && processState(pid) != 'Z'; ++i) QThread::msleep(50);
+  ASSERT_EQ(processState(pid), 'Z');
+  other.release();
+  EXPECT_FALSE(DivXRoad::anotherRunAlive());
+  QFile::remove(runner);
+  s.program.write("kestrava-batch", "#!/bin/sh\nexit 1\n");
+  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.snapshot.options.WaitToEndDos = true;
+  RecordingUi third;
+  EXPECT_FALSE(DivXRoad(s.snapshot, third).MakeFinalDivX(false));
+  EXPECT_TRUE(third.problems.isEmpty()) << third.problems.join("; ").toStdString();
+  EXPECT_EQ(third.numbers, std::vector<int>{kMsgFailed});
+  ::waitpid(pid_t(pid), nullptr, 0);
 }
 
 // A muxer that is killed outright (SIGKILL) cannot remove its temporary output, a hidden file
