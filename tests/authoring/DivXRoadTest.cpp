@@ -17,6 +17,7 @@
 #include "authoring/BatchReport.h"
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
+#include "platform/BatchLog.h"
 #include "platform/PendingOutputName.h"
 #include "authoring/TempFolder.h"
 
@@ -51,7 +52,7 @@ class RecordingUi : public RoadUi {
   QString creatingBitmapsText() override { return "Creating Bitmaps... "; }
   WaitOutcome runAndWait(const BatchLaunch& launch) override {
     launches.push_back(launch);
-    return runBatchBlocking(launch);
+    return wait ? wait(launch) : runBatchBlocking(launch);
   }
   void openOutput(const QString& path) override { opened << path; }
   bool waitForTempFolder(const QString& text, const std::function<bool()>& tryLock) override {
@@ -69,6 +70,7 @@ class RecordingUi : public RoadUi {
   QStringList waits;
   std::function<void()> whileWaiting;
   bool giveUpWaiting = false;
+  std::function<WaitOutcome(const BatchLaunch&)> wait;  // the wait for the batch, when not the plain one
 };
 
 PassTab tab(int index, const QString& file, const QString& language) {
@@ -579,6 +581,58 @@ TEST(DivXRoad, AFailedRunSaysTheToolsReason) {
   EXPECT_TRUE(lines.back().startsWith("DivXMux.exe: ") && lines.back().contains("broken.avi"))
       << ui.details[0].toStdString();
   for (const QString& line : lines) EXPECT_LE(line.size(), kReportLineChars) << line.toStdString();
+}
+
+// Cancelled by the user, a run ends by the user's word: its message is not followed by what the
+// tools said so far, as a failed run's is. The muxer says something, then takes its time until
+// the wait is cancelled as the window's Cancel does, by ending the runner.
+TEST(DivXRoad, ACancelledRunSaysNothingOfTheTools) {
+  RoadSetup s;
+  s.snapshot.options.deleteTemp = false;  // the log stays, to see what the tools said
+  const QString started = s.films.file("started");
+  const QString muxer = s.program.file("DivXMux.exe");
+  QFile::remove(muxer);
+  s.program.write("DivXMux.exe", QString("#!/bin/sh\necho 'DivXMux.exe: halfway through the film' >&2\n"
+                                         "touch '%1'\nexec sleep 30\n")
+                                     .arg(started)
+                                     .toUtf8());
+  QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  RecordingUi ui;
+  ui.wait = [&](const BatchLaunch& launch) {
+    QProcess batch;
+    batch.setWorkingDirectory(launch.workingDirectory);
+    batch.start(launch.program, launch.arguments);
+    if (!batch.waitForStarted(-1)) return WaitOutcome::NotStarted;
+    for (int i = 0; i < 600 && !QFileInfo::exists(started); ++i) QThread::msleep(50);
+    batch.terminate();
+    batch.waitForFinished(30000);
+    return WaitOutcome::Cancelled;
+  };
+  DivXRoad road(s.snapshot, ui);
+  EXPECT_FALSE(road.MakeFinalDivX(false));
+  EXPECT_TRUE(road.waitCancelled());
+  ASSERT_TRUE(QFileInfo::exists(started)) << "the muxer never ran";
+  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+  EXPECT_EQ(ui.details, QStringList{""});
+  EXPECT_TRUE(readBatchLog(s.program.file("tmp/divxmux.log")).lines.contains("DivXMux.exe: halfway through the film"));
+}
+
+// The runner's log of an earlier run is no reason of this one, even with a runner that does not
+// start a log of its own (the road removes it before the run).
+TEST(DivXRoad, AnEarlierRunsLogIsNotThisRunsReason) {
+  RoadSetup s;
+  const QString runner = s.program.file("kestrava-batch");
+  QFile::remove(runner);
+  s.program.write("kestrava-batch", "#!/bin/sh\nexit 1\n");
+  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  const bool bmpToXSub = s.snapshot.options.UseBmpToXSub;
+  ASSERT_TRUE(road.CreateBitmaps(!bmpToXSub)) << ui.problems.join("; ").toStdString();
+  test::writeFile(s.program.file("tmp/divxmux.log"), "DivXMux.exe: an earlier run's reason\n");
+  EXPECT_FALSE(road.CreateBat(bmpToXSub, false));
+  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+  EXPECT_EQ(ui.details, QStringList{""});
 }
 
 // An entry the tools leave out is named in the final message, by either method.
