@@ -95,7 +95,7 @@ QString batchResultText(const BatchResult& result) {
   return text.isEmpty() ? QStringLiteral("All seems to be ok") : text;
 }
 
-QString batchResultTitle() { return QStringLiteral("Batch results - ") + QLatin1String(kExeName); }
+QString batchResultTitle() { return QStringLiteral("Batch results - ") + runningProgramName(); }
 
 void showBatchResult(const BatchResult& result) {
   msgBox(batchResultText(result), batchResultTitle(), MsgButtons::Ok, MsgIcon::None);

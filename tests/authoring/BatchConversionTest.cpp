@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,9 +107,30 @@ TEST(BatchConversion, AllGoodSaysAllSeemsToBeOkInOneMessage) {
   showBatchResult(result);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "All seems to be ok");
-  EXPECT_EQ(ui.messages[0].title, "Batch results - Kestrava");
+  // The running program's own name: here the test's.
+  EXPECT_EQ(ui.messages[0].title, "Batch results - test_authoring");
   EXPECT_EQ(ui.messages[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(ui.messages[0].icon, MsgIcon::None);
+}
+
+// The title names the program as the user named its file, without the extension: a copy under
+// another name says that name.
+TEST(BatchConversion, TheResultsTitleNamesTheRunningProgram) {
+  TempProgramFolder dir;
+  const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("kestrava_resulttitle");
+  const struct {
+    const char* name;
+    const char* title;
+  } cases[] = {{"Kestrava 2.exe", "Batch results - Kestrava 2"},
+               {"kestrava-nightly", "Batch results - kestrava-nightly"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString copy = dir.file(c.name);
+    ASSERT_TRUE(QFile::copy(program, copy));
+    const test::ProcessResult r = test::runProgram(copy, {});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out).trimmed(), c.title);
+  }
 }
 
 // A cancelled wait asks whether to stop the whole list, unless it was the last film: Yes gives

@@ -18,6 +18,9 @@ using namespace kestrava::test;
 
 namespace {
 
+// The results are titled with the running program's name: here the test's.
+const QString kResultsTitle = "Batch results - test_mainwindow";
+
 const QByteArray kSubtitles =
     "1\r\n00:00:00,200 --> 00:00:00,600\r\nFirst line\r\n\r\n"
     "2\r\n00:00:00,700 --> 00:00:00,900\r\nSecond line\r\n\r\n";
@@ -69,7 +72,7 @@ class Form1BatchTest : public Form1Fixture {
   }
   // The one result message ("" when there is none, or more than one message).
   QString results() const {
-    if (dialogs.messages.size() != 1 || dialogs.messages[0].title != "Batch results - Kestrava") return QString();
+    if (dialogs.messages.size() != 1 || dialogs.messages[0].title != kResultsTitle) return QString();
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::None);
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
     return dialogs.messages[0].text;
@@ -279,7 +282,7 @@ TEST_F(Form1BatchTest, CancellingTheWaitAsksWhetherToStopTheList) {
       EXPECT_EQ(dialogs.messages.back().text, "Convert failed with file " + quoted(a) + "\r\n" +
                                                   "Convert failed with file " + quoted(b) + "\r\n");
     }
-    EXPECT_EQ(dialogs.messages.back().title, "Batch results - Kestrava");
+    EXPECT_EQ(dialogs.messages.back().title, kResultsTitle);
     EXPECT_FALSE(BatchRunning);
   }
 }
