@@ -50,10 +50,11 @@ class FakeHost : public BatchConversionHost {
     steps << "make " + QFileInfo(current_).fileName();
     Film& f = films[current_];
     if (f.whileMaking) f.whileMaking();
-    return {f.made, f.cancelled, f.output};
+    return {f.made, f.cancelled, f.output, refusals[current_]};
   }
 
   std::map<QString, Film> films;
+  std::map<QString, QString> refusals;  // why the road refused a film, by its path
   QStringList steps;
   QList<bool> running;  // BatchRunning as each film was opened
   QString throwOn;
@@ -81,16 +82,27 @@ TEST(BatchConversion, EveryFilmThatDoesNotGoThroughGetsItsLineInListOrder) {
   host.films[none] = {true, QString(), true, false, {}, {}};
   host.films[gone] = {true, dir.file("deleted.srt"), true, false, {}, {}};  // a tab whose file is gone
   host.films[failing] = {true, srt, false, false, dir.file("failing.divx"), {}};
-  const BatchResult result = runBatchConversion(entriesOf({bad, good, none, gone, failing}), host);
-  EXPECT_EQ(result.lines, "Error opening file \"" + bad + "\"\r\n" +                //
-                              "Can not find any subtitles for \"" + none + "\"\r\n" +  //
-                              "Can not find any subtitles for \"" + gone + "\"\r\n" +  //
-                              "Convert failed with file \"" + failing + "\"\r\n");
+  // Films the road refused, saying why: the reason follows the film's line, each of its lines
+  // indented by two blanks.
+  const QString refused = dir.write("refused.avi", "r"), twice = dir.write("twice.avi", "t");
+  host.films[refused] = host.films[twice] = {true, srt, false, false, {}, {}};
+  host.refusals[refused] = "A DivX is still being made. Wait until it is done.";
+  host.refusals[twice] = "tmp can not be written:\nthe disk is full\n";
+  const BatchResult result = runBatchConversion(entriesOf({bad, good, none, gone, failing, refused, twice}), host);
+  EXPECT_EQ(result.lines, "Error opening file \"" + bad + "\"\r\n" +                                //
+                              "Can not find any subtitles for \"" + none + "\"\r\n" +                  //
+                              "Can not find any subtitles for \"" + gone + "\"\r\n" +                  //
+                              "Convert failed with file \"" + failing + "\"\r\n" +                     //
+                              "Convert failed with file \"" + refused + "\"\r\n" +                     //
+                              "  A DivX is still being made. Wait until it is done.\r\n" +             //
+                              "Convert failed with file \"" + twice + "\"\r\n" +                       //
+                              "  tmp can not be written:\r\n  the disk is full\r\n");
   EXPECT_EQ(result.notConverted, 0);
   EXPECT_EQ(batchResultText(result), result.lines);
   EXPECT_EQ(host.steps, QStringList({"close", "open bad.avi", "close", "open good.avi", "make good.avi", "close",
                                      "open none.avi", "close", "open gone.avi", "close", "open failing.avi",
-                                     "make failing.avi", "close"}));
+                                     "make failing.avi", "close", "open refused.avi", "make refused.avi", "close",
+                                     "open twice.avi", "make twice.avi", "close"}));
 }
 
 TEST(BatchConversion, AllGoodSaysAllSeemsToBeOkInOneMessage) {

@@ -358,6 +358,64 @@ TEST(DivXRoad, ATabWithoutLinesIsRefusedByName) {
   }
 }
 
+// Every refusal of the road is its reason to end. Outside a quiet run the user is shown it; a
+// quiet run (batch conversion) shows no box and keeps the reason for its results.
+TEST(DivXRoad, AQuietRoadShowsNoRefusalAndKeepsItsReason) {
+  RoadSetup s;
+  const QString quotedFilm = s.films.file("My Films/say \"hi\".avi");
+  ASSERT_TRUE(QFile::copy(s.avi, quotedFilm));
+  const QString runner = s.program.file("kestrava-batch"), away = s.program.file("away");
+  const struct {
+    const char* name;
+    std::function<void(RoadSnapshot&)> change;
+    QString reason;
+    int message;  // the numbered message that says it outside a quiet run; 0 for a plain one
+  } cases[] = {
+      {"a film path with a double quote", [&](RoadSnapshot& r) { r.aviFile = quotedFilm; },
+       "This path holds a double quote and can not be used: " + quotedFilm, 0},
+      {"a tab without lines", [](RoadSnapshot& r) { r.tabs[1].rows.clear(); },
+       "The subtitle file " + s.snapshot.tabs[1].file + " holds no lines: close its tab or open a file that has lines.",
+       0},
+      {"no film", [](RoadSnapshot& r) { r.aviFile.clear(); }, kTextLoadAvi, kMsgLoadAvi},
+      {"a first tab whose file is gone", [&](RoadSnapshot& r) { r.tabs[0].file = s.films.file("gone.srt"); },
+       kTextLoadSubtitle, kMsgLoadSubtitle},
+      {"no batch runner, found only once the bitmaps are made", [&](RoadSnapshot&) { QFile::rename(runner, away); },
+       "The batch runner kestrava-batch is missing beside the program.", 0},
+  };
+  for (const auto& c : cases) {
+    for (const bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ""));
+      RoadSnapshot snap = s.snapshot;
+      c.change(snap);
+      RecordingUi ui;
+      DivXRoad road(snap, ui);
+      EXPECT_FALSE(road.MakeFinalDivX(quiet));
+      if (QFileInfo::exists(away)) QFile::rename(away, runner);
+      EXPECT_EQ(road.refusal(), c.reason);
+      if (quiet) {
+        EXPECT_TRUE(ui.numbers.empty());
+        EXPECT_TRUE(ui.problems.isEmpty()) << ui.problems.join("; ").toStdString();
+      } else if (c.message) {
+        EXPECT_EQ(ui.numbers, std::vector<int>{c.message});
+        EXPECT_TRUE(ui.problems.isEmpty()) << ui.problems.join("; ").toStdString();
+      } else {
+        EXPECT_TRUE(ui.numbers.empty());
+        EXPECT_EQ(ui.problems, QStringList{c.reason});
+      }
+      EXPECT_FALSE(QFileInfo::exists(s.output()));
+    }
+  }
+  // A road that went through, or that the user ended by an answer, refused nothing.
+  RecordingUi ui;
+  DivXRoad good(s.snapshot, ui);
+  ASSERT_TRUE(good.MakeFinalDivX(true)) << good.refusal().toStdString();
+  EXPECT_TRUE(good.refusal().isEmpty());
+  RoadSetup without(false);
+  DivXRoad cancelled(without.snapshot, ui);
+  EXPECT_FALSE(cancelled.MakeFinalDivX(true));
+  EXPECT_TRUE(cancelled.refusal().isEmpty());
+}
+
 // Two roads must not share "tmp". A road that finds it held by another waits, saying so, and
 // touches nothing in it until the other lets it go; giving up the wait ends it without a word.
 TEST(DivXRoad, ARoadWaitsWhileAnotherHoldsTheTemporaryFolder) {

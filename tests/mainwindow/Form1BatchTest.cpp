@@ -121,6 +121,31 @@ TEST_F(Form1BatchTest, TheResultListsEveryFilmThatDidNotGoThrough) {
   EXPECT_TRUE(QDir(folder.file("tmp")).entryList(QDir::Files).isEmpty());
 }
 
+// The road's refusals stop no list: a film with an empty SubRip file and one whose path holds
+// a double quote each get their line and, under it, the reason, and the good film after them
+// goes through; the one message is the results.
+TEST_F(Form1BatchTest, ARefusedFilmGivesItsReasonAndTheListGoesOn) {
+  const QString empty = makeFilm("empty", false);
+  folder.write("films/empty.srt", "");
+  const QString quotedFilm = makeFilm("say \"hi\"", true);
+  const QString good = makeFilm("good", true);
+  installProgramTools(folder.path());
+  start();
+  runBatch([&](frmBatch& d) {
+    add(d, {empty, quotedFilm, good});
+    d.OKButton->click();
+  });
+  EXPECT_EQ(shownDialogs, std::vector<QString>{"frmBatch"});
+  EXPECT_EQ(results(), "Convert failed with file " + quoted(empty) + "\r\n" +                              //
+                           "  The subtitle file " + films() + "/empty.srt holds no lines: close its tab or " +  //
+                           "open a file that has lines.\r\n" +                                               //
+                           "Convert failed with file " + quoted(quotedFilm) + "\r\n" +                       //
+                           "  This path holds a double quote and can not be used: " + quotedFilm + "\r\n")
+      << messageTexts().join("; ").toStdString();
+  EXPECT_EQ(probeStreams(films() + "/good.divx").size(), 3);
+  EXPECT_FALSE(BatchRunning);
+}
+
 TEST_F(Form1BatchTest, AListThatAllGoesThroughSaysAllSeemsToBeOk) {
   const QString good = makeFilm("good", true);
   installProgramTools(folder.path());
