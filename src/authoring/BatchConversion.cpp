@@ -1,6 +1,7 @@
 #include "authoring/BatchConversion.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "authoring/AuthoringState.h"
@@ -43,6 +44,14 @@ QString convertFailedLine(const QString& path) {
   return QStringLiteral("Convert failed with file ") + quoted(path) + kLineEnd;
 }
 
+QString refusalLines(const QString& refusal) {
+  QString lines;
+  for (const QString& line : refusal.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts)) {
+    lines += QStringLiteral("  ") + line + kLineEnd;
+  }
+  return lines;
+}
+
 QString stoppedLine(int notConverted) {
   return QStringLiteral("Stopped: %1 file(s) of the list not converted").arg(notConverted) + kLineEnd;
 }
@@ -76,7 +85,7 @@ BatchResult runBatchConversion(const std::vector<BatchEntry>& entries, BatchConv
       if (run.made) {
         outputs.push_back(stampOf(run.output));
       } else {
-        result.lines += convertFailedLine(item);
+        result.lines += convertFailedLine(item) + refusalLines(run.refusal);
       }
       const int remaining = n - 1 - i;
       if (run.cancelled && remaining > 0 && stopTheList(remaining)) {
@@ -95,7 +104,7 @@ QString batchResultText(const BatchResult& result) {
   return text.isEmpty() ? QStringLiteral("All seems to be ok") : text;
 }
 
-QString batchResultTitle() { return QStringLiteral("Batch results - ") + QLatin1String(kExeName); }
+QString batchResultTitle() { return QStringLiteral("Batch results - ") + runningProgramName(); }
 
 void showBatchResult(const BatchResult& result) {
   msgBox(batchResultText(result), batchResultTitle(), MsgButtons::Ok, MsgIcon::None);

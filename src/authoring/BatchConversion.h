@@ -12,6 +12,7 @@ struct QuietRoadRun {
   bool made = false;       // the output was written by this run
   bool cancelled = false;  // the user cancelled the wait for its batch
   QString output;          // the output path ("" when the road ended before it named one)
+  QString refusal;         // why the road refused to go on ("" when it did not), shown by no box
 };
 
 // What batch conversion asks of the main window for each film.
@@ -40,10 +41,13 @@ struct BatchResult {
 QString openErrorLine(const QString& path);
 QString noSubtitlesLine(const QString& path);
 QString convertFailedLine(const QString& path);
+// The reason under a film's line: each of its lines indented by two blanks ("" for none).
+QString refusalLines(const QString& refusal);
 QString stoppedLine(int notConverted);
 
 // Converts every entry in list order: closes the subtitle files, opens the film silently, and
-// makes its DivX quietly when the first tab then holds an existing subtitle file. BatchRunning
+// makes its DivX quietly when the first tab then holds an existing subtitle file. A road that
+// refused a film gives its reason under the film's line; the list goes on. BatchRunning
 // is set for the run and cleared however it ends (an exception included). A film that an
 // earlier film's output has replaced since it was listed (replacing on: "film.avi" writes the
 // listed "film.divx") is not converted; it gets its failure line. When the user cancels the

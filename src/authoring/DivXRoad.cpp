@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -38,6 +39,21 @@ struct Running {
 };
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// Whether the process still runs. One that has ended but is not yet reaped (a zombie) still
+// answers kill(pid, 0), and the detached batch is reaped by whoever adopted it, not by us, a
+// moment or two after it ended.
+bool processRunning(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  // "pid (name) state ...": the name may hold anything, the state follows its last ')'.
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  if (close < 0 || close + 2 >= text.size()) return true;
+  const char state = text.at(close + 2);
+  return state != 'Z' && state != 'X';
+}
 
 // The bitmaps are read by bmptoxsub.exe alone, which reads all of a tab's bitmaps before its
 // stream takes its name. Once every stream of the batch stands there, the bitmaps the
@@ -88,29 +104,35 @@ class EarlyBitmapRemoval {
 bool DivXRoad::anotherRunAlive() {
   if (roadRunning) return true;
   if (detachedPid <= 0) return false;
-  if (::kill(pid_t(detachedPid), 0) == 0) return true;
+  if (processRunning(detachedPid)) return true;
   detachedPid = 0;
   return false;
 }
 
 qint64 DivXRoad::detachedRunPid() { return detachedPid; }
 
+bool DivXRoad::refuse(const QString& text) {
+  refusal_ = text;
+  if (!quiet_) ui_.problem(text);
+  return false;
+}
+
+bool DivXRoad::refuseWith(int number, const QString& english) {
+  // Batch conversion's results are fixed English texts.
+  refusal_ = english;
+  if (!quiet_) ui_.message(number, english, MsgButtons::Ok);
+  return false;
+}
+
 bool DivXRoad::MakeFinalDivX(bool Quiet) {
-  if (anotherRunAlive()) {
-    ui_.problem(QStringLiteral("A DivX is still being made. Wait until it is done."));
-    return false;
-  }
+  quiet_ = Quiet;
+  refusal_.clear();
+  if (anotherRunAlive()) return refuse(QStringLiteral("A DivX is still being made. Wait until it is done."));
   Running running;
-  if (!isFile(s_.aviFile)) {
-    ui_.message(kMsgLoadAvi, kTextLoadAvi, MsgButtons::Ok);
-    return false;
-  }
+  if (!isFile(s_.aviFile)) return refuseWith(kMsgLoadAvi, kTextLoadAvi);
   const QString first = s_.tabs.empty() ? QString() : s_.tabs.front().file;
   if (!isFile(first)) {
-    if (unknownRowCount(s_.rows) == 0) {
-      ui_.message(kMsgLoadSubtitle, kTextLoadSubtitle, MsgButtons::Ok);
-      return false;
-    }
+    if (unknownRowCount(s_.rows) == 0) return refuseWith(kMsgLoadSubtitle, kTextLoadSubtitle);
     if (ui_.message(kMsgUnknownStreams, kTextUnknownStreams, MsgButtons::YesNo) != MsgResult::Yes) return false;
     unknownAnswered_ = true;
   }
@@ -120,19 +142,13 @@ bool DivXRoad::MakeFinalDivX(bool Quiet) {
 }
 
 bool DivXRoad::refuseUnsafePaths() {
-  if (!isSafeFilmPath(s_.aviFile)) {
-    ui_.problem(unsafePathText(s_.aviFile));
-    return false;
-  }
+  if (!isSafeFilmPath(s_.aviFile)) return refuse(unsafePathText(s_.aviFile));
   QStringList paths{s_.programFolder};
   for (const PassTab& t : s_.tabs) {
     if (isIdxPath(t.file)) paths << t.file;
   }
   for (const QString& p : paths) {
-    if (!isSafePath(p)) {
-      ui_.problem(unsafePathText(p));
-      return false;
-    }
+    if (!isSafePath(p)) return refuse(unsafePathText(p));
   }
   return true;
 }
@@ -142,9 +158,8 @@ bool DivXRoad::refuseTabsWithoutLines() {
   // holds only a byte-order mark), and the finished film would not show that anything is missing.
   for (const PassTab& t : s_.tabs) {
     if (!t.file.isEmpty() && !isIdxPath(t.file) && t.rows.empty()) {
-      ui_.problem(QStringLiteral("The subtitle file %1 holds no lines: close its tab or open a file that has lines.")
-                      .arg(t.file));
-      return false;
+      return refuse(QStringLiteral("The subtitle file %1 holds no lines: close its tab or open a file that has lines.")
+                        .arg(t.file));
     }
   }
   return true;
@@ -152,10 +167,7 @@ bool DivXRoad::refuseTabsWithoutLines() {
 
 bool DivXRoad::lockTempFolder() {
   QString error;
-  if (!lock_.open(temp_, &error)) {
-    ui_.problem(error);
-    return false;
-  }
+  if (!lock_.open(temp_, &error)) return refuse(error);
   if (lock_.tryLock()) return true;
   const QString waiting =
       QStringLiteral("Another DivX is being made in %1. This one goes on when that one is done.").arg(temp_);
@@ -175,16 +187,13 @@ bool DivXRoad::stage(ToolKind tool, bool askWhenMissing) {
   source.ask = [this, tool, &saved]() { return ui_.askToolPath(tool, saved); };
   QString error;
   const StageResult r = stageTool(temp_, tool == ToolKind::DivXMux ? kDivXMuxExe : kBmpToXSubExe, source, &error);
-  if (r == StageResult::Failed) ui_.problem(error);
+  if (r == StageResult::Failed) return refuse(error);
   return r == StageResult::Staged || r == StageResult::NotNeeded;
 }
 
 bool DivXRoad::CreateBitmaps(bool DivXMuxOnly) {
   const TempFolder folder = prepareTempFolder(s_.programFolder);
-  if (!folder.error.isEmpty()) {
-    ui_.problem(folder.error);
-    return false;
-  }
+  if (!folder.error.isEmpty()) return refuse(folder.error);
   temp_ = folder.path;
   if (!lockTempFolder()) return false;
   if (!stage(ToolKind::DivXMux, true)) return false;
@@ -202,28 +211,22 @@ bool DivXRoad::CreateBitmaps(bool DivXMuxOnly) {
   const PassResult pass =
       runBitmapPass(s_.tabs, settings, temp_, [&](int row) { ui_.status(counter + QString::number(row)); });
   ui_.status(folder.perUser ? QStringLiteral("Temporary files are in ") + temp_ : QString());
-  if (!pass.ok) {
-    ui_.problem(pass.error);
-    return false;
-  }
+  if (!pass.ok) return refuse(pass.error);
   return true;
 }
 
 bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
+  quiet_ = Quiet;
   const PathStyle style = PathStyle::native();
   const QString batch = style.join(temp_, kBatchFileName);
   if (QFileInfo::exists(batch) && !QFile::remove(batch)) {
-    ui_.problem(QStringLiteral("%1 can not be deleted.").arg(batch));
-    return false;
+    return refuse(QStringLiteral("%1 can not be deleted.").arg(batch));
   }
   BatchPlan plan;
   // The batch changes into the folder the road works in, which is "tmp" of the program
   // folder unless that could not be written.
   plan.programFolder = QFileInfo(temp_).absolutePath();
-  if (!isSafePath(plan.programFolder)) {
-    ui_.problem(unsafePathText(plan.programFolder));
-    return false;
-  }
+  if (!isSafePath(plan.programFolder)) return refuse(unsafePathText(plan.programFolder));
   plan.aviFile = s_.aviFile;
   plan.rows = s_.rows;
   for (const PassTab& t : s_.tabs) plan.tabs.push_back(BatchTab{t.index, t.file, t.language, t.subType});
@@ -234,8 +237,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   for (const QString& stale : packedStreamNames(plan)) {
     const QString path = style.join(temp_, stale);
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
-      ui_.problem(QStringLiteral("%1 can not be deleted.").arg(path));
-      return false;
+      return refuse(QStringLiteral("%1 can not be deleted.").arg(path));
     }
   }
   if (unknownRowCount(plan.rows) > 0 && !unknownAnswered_) {
@@ -245,20 +247,13 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   output_ = outputPathFor(s_.aviFile, s_.options.ReplaceDivX, style,
                           [](const QString& p) { return QFileInfo::exists(p); });
   plan.outputPath = output_;
-  if (!isSafePath(output_)) {
-    ui_.problem(unsafePathText(output_));
-    return false;
-  }
+  if (!isSafePath(output_)) return refuse(unsafePathText(output_));
   QString error;
-  if (!writeFileAtomically(batch, batchText(plan), &error, Durability::Scratch)) {
-    ui_.problem(error);
-    return false;
-  }
+  if (!writeFileAtomically(batch, batchText(plan), &error, Durability::Scratch)) return refuse(error);
 
   const QString runner = findFileNoCase(s_.programFolder, kBatchRunnerName);
   if (runner.isEmpty()) {
-    ui_.problem(QStringLiteral("The batch runner %1 is missing beside the program.").arg(kBatchRunnerName));
-    return false;
+    return refuse(QStringLiteral("The batch runner %1 is missing beside the program.").arg(kBatchRunnerName));
   }
   const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
   const BatchLaunch launch =
@@ -270,10 +265,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
     const bool started = QProcess::startDetached(launch.program, launch.arguments, launch.workingDirectory, &pid);
     if (inherited >= 0) ::close(inherited);
     lock_.release();
-    if (!started) {
-      ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
-      return false;
-    }
+    if (!started) return refuse(QStringLiteral("%1 can not be started.").arg(launch.program));
     detachedPid = pid;
     return false;
   }
@@ -292,10 +284,7 @@ bool DivXRoad::CreateBat(bool UseBmpToXSub, bool Quiet) {
   const WaitOutcome outcome = ui_.runAndWait(launch);
   early.reset();
   waitCancelled_ = outcome == WaitOutcome::Cancelled;
-  if (outcome == WaitOutcome::NotStarted) {
-    ui_.problem(QStringLiteral("%1 can not be started.").arg(launch.program));
-    return false;
-  }
+  if (outcome == WaitOutcome::NotStarted) return refuse(QStringLiteral("%1 can not be started.").arg(launch.program));
   const FileStamp after = stampOf(output_);
   const bool made = after.exists && !(after == before);
   // A tool killed outright could not remove its temporary output, as big as the film (or

@@ -92,6 +92,11 @@ class DivXRoad {
   const QString& tempFolder() const { return temp_; }
   // Whether the user cancelled the wait for the batch of the last CreateBat.
   bool waitCancelled() const { return waitCancelled_; }
+  // Why the road ended without a DivX when it refused to go on (a check, a path, a file it
+  // could not write or remove): "" when it did not refuse. Outside a quiet run the user was
+  // shown it; a quiet run shows none, so that batch conversion puts it in its results and
+  // goes on with the next film. Questions and dialogs are the user's answers, no refusals.
+  const QString& refusal() const { return refusal_; }
   // Whether another run's batch may still be running (a run that was not awaited).
   static bool anotherRunAlive();
   // The process of that run (0 when none), for whoever must end it.
@@ -103,6 +108,10 @@ class DivXRoad {
   // Takes the temporary folder for this road, waiting while another road has it.
   bool lockTempFolder();
   bool stage(ToolKind tool, bool askWhenMissing);
+  // Ends the road for `text`: kept as the refusal, and shown unless the run is quiet.
+  bool refuse(const QString& text);
+  // Messages 3 and 4: as refuse, shown as the numbered message.
+  bool refuseWith(int number, const QString& english);
 
   RoadSnapshot s_;
   RoadUi& ui_;
@@ -111,6 +120,8 @@ class DivXRoad {
   QString output_;
   bool unknownAnswered_ = false;  // the question is asked once per run, Yes carried on
   bool waitCancelled_ = false;
+  bool quiet_ = false;
+  QString refusal_;
 };
 
 // A plain wait for the batch with no window (QProcess, no shell): for quiet runs and tests.

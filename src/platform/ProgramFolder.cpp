@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace kestrava {
 namespace {
@@ -15,6 +16,11 @@ QString programFolder() {
   if (!overrideFolder().isEmpty()) return overrideFolder();
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
   return QDir::currentPath();
+}
+
+QString runningProgramName() {
+  if (!QCoreApplication::instance()) return QString::fromUtf8(kExeName);
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 void setProgramFolder(const QString& folder) {

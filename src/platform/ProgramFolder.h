@@ -11,8 +11,12 @@ QString programFolder();
 void setProgramFolder(const QString& folder);
 
 // The executable's name as the system names it in file names ("Kestrava.ini",
-// "English.Kestrava.exe.xml"): the same on every platform.
+// "English.Kestrava.exe.xml"): the same on every platform, however the executable is named.
 inline constexpr const char* kExeName = "Kestrava";
 inline constexpr const char* kAppTitle = "Kestrava";
+
+// The running executable's own file name without its extension: a copy renamed "Kestrava 2"
+// says "Kestrava 2". kExeName when no application object exists to ask.
+QString runningProgramName();
 
 }  // namespace kestrava

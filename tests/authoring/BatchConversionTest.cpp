@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,10 +50,11 @@ class FakeHost : public BatchConversionHost {
     steps << "make " + QFileInfo(current_).fileName();
     Film& f = films[current_];
     if (f.whileMaking) f.whileMaking();
-    return {f.made, f.cancelled, f.output};
+    return {f.made, f.cancelled, f.output, refusals[current_]};
   }
 
   std::map<QString, Film> films;
+  std::map<QString, QString> refusals;  // why the road refused a film, by its path
   QStringList steps;
   QList<bool> running;  // BatchRunning as each film was opened
   QString throwOn;
@@ -80,16 +82,27 @@ TEST(BatchConversion, EveryFilmThatDoesNotGoThroughGetsItsLineInListOrder) {
   host.films[none] = {true, QString(), true, false, {}, {}};
   host.films[gone] = {true, dir.file("deleted.srt"), true, false, {}, {}};  // a tab whose file is gone
   host.films[failing] = {true, srt, false, false, dir.file("failing.divx"), {}};
-  const BatchResult result = runBatchConversion(entriesOf({bad, good, none, gone, failing}), host);
-  EXPECT_EQ(result.lines, "Error opening file \"" + bad + "\"\r\n" +                //
-                              "Can not find any subtitles for \"" + none + "\"\r\n" +  //
-                              "Can not find any subtitles for \"" + gone + "\"\r\n" +  //
-                              "Convert failed with file \"" + failing + "\"\r\n");
+  // Films the road refused, saying why: the reason follows the film's line, each of its lines
+  // indented by two blanks.
+  const QString refused = dir.write("refused.avi", "r"), twice = dir.write("twice.avi", "t");
+  host.films[refused] = host.films[twice] = {true, srt, false, false, {}, {}};
+  host.refusals[refused] = "A DivX is still being made. Wait until it is done.";
+  host.refusals[twice] = "tmp can not be written:\nthe disk is full\n";
+  const BatchResult result = runBatchConversion(entriesOf({bad, good, none, gone, failing, refused, twice}), host);
+  EXPECT_EQ(result.lines, "Error opening file \"" + bad + "\"\r\n" +                                //
+                              "Can not find any subtitles for \"" + none + "\"\r\n" +                  //
+                              "Can not find any subtitles for \"" + gone + "\"\r\n" +                  //
+                              "Convert failed with file \"" + failing + "\"\r\n" +                     //
+                              "Convert failed with file \"" + refused + "\"\r\n" +                     //
+                              "  A DivX is still being made. Wait until it is done.\r\n" +             //
+                              "Convert failed with file \"" + twice + "\"\r\n" +                       //
+                              "  tmp can not be written:\r\n  the disk is full\r\n");
   EXPECT_EQ(result.notConverted, 0);
   EXPECT_EQ(batchResultText(result), result.lines);
   EXPECT_EQ(host.steps, QStringList({"close", "open bad.avi", "close", "open good.avi", "make good.avi", "close",
                                      "open none.avi", "close", "open gone.avi", "close", "open failing.avi",
-                                     "make failing.avi", "close"}));
+                                     "make failing.avi", "close", "open refused.avi", "make refused.avi", "close",
+                                     "open twice.avi", "make twice.avi", "close"}));
 }
 
 TEST(BatchConversion, AllGoodSaysAllSeemsToBeOkInOneMessage) {
@@ -106,9 +119,30 @@ TEST(BatchConversion, AllGoodSaysAllSeemsToBeOkInOneMessage) {
   showBatchResult(result);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "All seems to be ok");
-  EXPECT_EQ(ui.messages[0].title, "Batch results - Kestrava");
+  // The running program's own name: here the test's.
+  EXPECT_EQ(ui.messages[0].title, "Batch results - test_authoring");
   EXPECT_EQ(ui.messages[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(ui.messages[0].icon, MsgIcon::None);
+}
+
+// The title names the program as the user named its file, without the extension: a copy under
+// another name says that name.
+TEST(BatchConversion, TheResultsTitleNamesTheRunningProgram) {
+  TempProgramFolder dir;
+  const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("kestrava_resulttitle");
+  const struct {
+    const char* name;
+    const char* title;
+  } cases[] = {{"Kestrava 2.exe", "Batch results - Kestrava 2"},
+               {"kestrava-nightly", "Batch results - kestrava-nightly"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString copy = dir.file(c.name);
+    ASSERT_TRUE(QFile::copy(program, copy));
+    const test::ProcessResult r = test::runProgram(copy, {});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out).trimmed(), c.title);
+  }
 }
 
 // A cancelled wait asks whether to stop the whole list, unless it was the last film: Yes gives

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "authoring/BatchReport.h"
 #include "authoring/DivXRoad.h"
 #include "authoring/StreamRows.h"
+#include "platform/BatchLog.h"
 #include "platform/PendingOutputName.h"
 #include "authoring/TempFolder.h"
 
@@ -49,7 +52,7 @@ class RecordingUi : public RoadUi {
   QString creatingBitmapsText() override { return "Creating Bitmaps... "; }
   WaitOutcome runAndWait(const BatchLaunch& launch) override {
     launches.push_back(launch);
-    return runBatchBlocking(launch);
+    return wait ? wait(launch) : runBatchBlocking(launch);
   }
   void openOutput(const QString& path) override { opened << path; }
   bool waitForTempFolder(const QString& text, const std::function<bool()>& tryLock) override {
@@ -67,6 +70,7 @@ class RecordingUi : public RoadUi {
   QStringList waits;
   std::function<void()> whileWaiting;
   bool giveUpWaiting = false;
+  std::function<WaitOutcome(const BatchLaunch&)> wait;  // the wait for the batch, when not the plain one
 };
 
 PassTab tab(int index, const QString& file, const QString& language) {
@@ -354,6 +358,64 @@ TEST(DivXRoad, ATabWithoutLinesIsRefusedByName) {
   }
 }
 
+// Every refusal of the road is its reason to end. Outside a quiet run the user is shown it; a
+// quiet run (batch conversion) shows no box and keeps the reason for its results.
+TEST(DivXRoad, AQuietRoadShowsNoRefusalAndKeepsItsReason) {
+  RoadSetup s;
+  const QString quotedFilm = s.films.file("My Films/say \"hi\".avi");
+  ASSERT_TRUE(QFile::copy(s.avi, quotedFilm));
+  const QString runner = s.program.file("kestrava-batch"), away = s.program.file("away");
+  const struct {
+    const char* name;
+    std::function<void(RoadSnapshot&)> change;
+    QString reason;
+    int message;  // the numbered message that says it outside a quiet run; 0 for a plain one
+  } cases[] = {
+      {"a film path with a double quote", [&](RoadSnapshot& r) { r.aviFile = quotedFilm; },
+       "This path holds a double quote and can not be used: " + quotedFilm, 0},
+      {"a tab without lines", [](RoadSnapshot& r) { r.tabs[1].rows.clear(); },
+       "The subtitle file " + s.snapshot.tabs[1].file + " holds no lines: close its tab or open a file that has lines.",
+       0},
+      {"no film", [](RoadSnapshot& r) { r.aviFile.clear(); }, kTextLoadAvi, kMsgLoadAvi},
+      {"a first tab whose file is gone", [&](RoadSnapshot& r) { r.tabs[0].file = s.films.file("gone.srt"); },
+       kTextLoadSubtitle, kMsgLoadSubtitle},
+      {"no batch runner, found only once the bitmaps are made", [&](RoadSnapshot&) { QFile::rename(runner, away); },
+       "The batch runner kestrava-batch is missing beside the program.", 0},
+  };
+  for (const auto& c : cases) {
+    for (const bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ""));
+      RoadSnapshot snap = s.snapshot;
+      c.change(snap);
+      RecordingUi ui;
+      DivXRoad road(snap, ui);
+      EXPECT_FALSE(road.MakeFinalDivX(quiet));
+      if (QFileInfo::exists(away)) QFile::rename(away, runner);
+      EXPECT_EQ(road.refusal(), c.reason);
+      if (quiet) {
+        EXPECT_TRUE(ui.numbers.empty());
+        EXPECT_TRUE(ui.problems.isEmpty()) << ui.problems.join("; ").toStdString();
+      } else if (c.message) {
+        EXPECT_EQ(ui.numbers, std::vector<int>{c.message});
+        EXPECT_TRUE(ui.problems.isEmpty()) << ui.problems.join("; ").toStdString();
+      } else {
+        EXPECT_TRUE(ui.numbers.empty());
+        EXPECT_EQ(ui.problems, QStringList{c.reason});
+      }
+      EXPECT_FALSE(QFileInfo::exists(s.output()));
+    }
+  }
+  // A road that went through, or that the user ended by an answer, refused nothing.
+  RecordingUi ui;
+  DivXRoad good(s.snapshot, ui);
+  ASSERT_TRUE(good.MakeFinalDivX(true)) << good.refusal().toStdString();
+  EXPECT_TRUE(good.refusal().isEmpty());
+  RoadSetup without(false);
+  DivXRoad cancelled(without.snapshot, ui);
+  EXPECT_FALSE(cancelled.MakeFinalDivX(true));
+  EXPECT_TRUE(cancelled.refusal().isEmpty());
+}
+
 // Two roads must not share "tmp". A road that finds it held by another waits, saying so, and
 // touches nothing in it until the other lets it go; giving up the wait ends it without a word.
 TEST(DivXRoad, ARoadWaitsWhileAnotherHoldsTheTemporaryFolder) {
@@ -455,6 +517,25 @@ TEST(DivXRoad, TwoRoadsAtOnceEachMuxTheirOwnPictures) {
   }
 }
 
+namespace {
+
+// Adopts the orphans of what this test starts, and lets them go again: a detached batch whose
+// starter has ended becomes this process's child, a zombie when it ends until it is reaped.
+struct AdoptingOrphans {
+  AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~AdoptingOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+char processState(qint64 pid) {
+  QFile stat(QString("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+}
+
+}  // namespace
+
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RoadSetup s;
   // A runner that takes its time, so the first run is surely still alive.
@@ -463,6 +544,9 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   s.program.write("kestrava-batch", "#!/bin/sh\nexec sleep 30\n");
   QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   s.snapshot.options.WaitToEndDos = false;
+  // The ended batch stays a zombie until the test reaps it, as it may for a moment or two
+  // under the reaper that adopts it in a session.
+  const AdoptingOrphans adopting;
   RecordingUi first;
   EXPECT_FALSE(DivXRoad(s.snapshot, first).MakeFinalDivX(false));
   EXPECT_TRUE(first.numbers.empty());
@@ -477,9 +561,24 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   TempFolderLock other;
   ASSERT_TRUE(other.open(s.program.file("tmp"), nullptr));
   EXPECT_FALSE(other.tryLock());
-  ::kill(pid_t(DivXRoad::detachedRunPid()), SIGKILL);
+  const qint64 pid = DivXRoad::detachedRunPid();
+  ::kill(pid_t(pid), SIGKILL);
   for (int i = 0; i < 600 && !other.tryLock(); ++i) QThread::msleep(50);
   EXPECT_TRUE(other.held());
+  // An ended batch that is not yet reaped is no run that is alive: the next road goes on.
+  for (int i = 0; i < 600 && processState(pid) != 'Z'; ++i) QThread::msleep(50);
+  ASSERT_EQ(processState(pid), 'Z');
+  other.release();
+  EXPECT_FALSE(DivXRoad::anotherRunAlive());
+  QFile::remove(runner);
+  s.program.write("kestrava-batch", "#!/bin/sh\nexit 1\n");
+  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.snapshot.options.WaitToEndDos = true;
+  RecordingUi third;
+  EXPECT_FALSE(DivXRoad(s.snapshot, third).MakeFinalDivX(false));
+  EXPECT_TRUE(third.problems.isEmpty()) << third.problems.join("; ").toStdString();
+  EXPECT_EQ(third.numbers, std::vector<int>{kMsgFailed});
+  ::waitpid(pid_t(pid), nullptr, 0);
 }
 
 // A muxer that is killed outright (SIGKILL) cannot remove its temporary output, a hidden file
@@ -540,6 +639,58 @@ TEST(DivXRoad, AFailedRunSaysTheToolsReason) {
   EXPECT_TRUE(lines.back().startsWith("DivXMux.exe: ") && lines.back().contains("broken.avi"))
       << ui.details[0].toStdString();
   for (const QString& line : lines) EXPECT_LE(line.size(), kReportLineChars) << line.toStdString();
+}
+
+// Cancelled by the user, a run ends by the user's word: its message is not followed by what the
+// tools said so far, as a failed run's is. The muxer says something, then takes its time until
+// the wait is cancelled as the window's Cancel does, by ending the runner.
+TEST(DivXRoad, ACancelledRunSaysNothingOfTheTools) {
+  RoadSetup s;
+  s.snapshot.options.deleteTemp = false;  // the log stays, to see what the tools said
+  const QString started = s.films.file("started");
+  const QString muxer = s.program.file("DivXMux.exe");
+  QFile::remove(muxer);
+  s.program.write("DivXMux.exe", QString("#!/bin/sh\necho 'DivXMux.exe: halfway through the film' >&2\n"
+                                         "touch '%1'\nexec sleep 30\n")
+                                     .arg(started)
+                                     .toUtf8());
+  QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  RecordingUi ui;
+  ui.wait = [&](const BatchLaunch& launch) {
+    QProcess batch;
+    batch.setWorkingDirectory(launch.workingDirectory);
+    batch.start(launch.program, launch.arguments);
+    if (!batch.waitForStarted(-1)) return WaitOutcome::NotStarted;
+    for (int i = 0; i < 600 && !QFileInfo::exists(started); ++i) QThread::msleep(50);
+    batch.terminate();
+    batch.waitForFinished(30000);
+    return WaitOutcome::Cancelled;
+  };
+  DivXRoad road(s.snapshot, ui);
+  EXPECT_FALSE(road.MakeFinalDivX(false));
+  EXPECT_TRUE(road.waitCancelled());
+  ASSERT_TRUE(QFileInfo::exists(started)) << "the muxer never ran";
+  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+  EXPECT_EQ(ui.details, QStringList{""});
+  EXPECT_TRUE(readBatchLog(s.program.file("tmp/divxmux.log")).lines.contains("DivXMux.exe: halfway through the film"));
+}
+
+// The runner's log of an earlier run is no reason of this one, even with a runner that does not
+// start a log of its own (the road removes it before the run).
+TEST(DivXRoad, AnEarlierRunsLogIsNotThisRunsReason) {
+  RoadSetup s;
+  const QString runner = s.program.file("kestrava-batch");
+  QFile::remove(runner);
+  s.program.write("kestrava-batch", "#!/bin/sh\nexit 1\n");
+  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  RecordingUi ui;
+  DivXRoad road(s.snapshot, ui);
+  const bool bmpToXSub = s.snapshot.options.UseBmpToXSub;
+  ASSERT_TRUE(road.CreateBitmaps(!bmpToXSub)) << ui.problems.join("; ").toStdString();
+  test::writeFile(s.program.file("tmp/divxmux.log"), "DivXMux.exe: an earlier run's reason\n");
+  EXPECT_FALSE(road.CreateBat(bmpToXSub, false));
+  EXPECT_EQ(ui.numbers, std::vector<int>{kMsgFailed});
+  EXPECT_EQ(ui.details, QStringList{""});
 }
 
 // An entry the tools leave out is named in the final message, by either method.

@@ -92,7 +92,7 @@ class BadInputBatch : public test::BadInputFixture {
     dialog.Command1->click();
   }
   QString results() const {
-    if (dialogs.messages.size() != 1 || dialogs.messages[0].title != "Batch results - Kestrava") {
+    if (dialogs.messages.size() != 1 || dialogs.messages[0].title != "Batch results - test_mainwindow") {
       return "not one result message: " + messageTexts().join("; ");
     }
     return dialogs.messages[0].text;

@@ -18,6 +18,9 @@ using namespace kestrava::test;
 
 namespace {
 
+// The results are titled with the running program's name: here the test's.
+const QString kResultsTitle = "Batch results - test_mainwindow";
+
 const QByteArray kSubtitles =
     "1\r\n00:00:00,200 --> 00:00:00,600\r\nFirst line\r\n\r\n"
     "2\r\n00:00:00,700 --> 00:00:00,900\r\nSecond line\r\n\r\n";
@@ -69,7 +72,7 @@ class Form1BatchTest : public Form1Fixture {
   }
   // The one result message ("" when there is none, or more than one message).
   QString results() const {
-    if (dialogs.messages.size() != 1 || dialogs.messages[0].title != "Batch results - Kestrava") return QString();
+    if (dialogs.messages.size() != 1 || dialogs.messages[0].title != kResultsTitle) return QString();
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::None);
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
     return dialogs.messages[0].text;
@@ -116,6 +119,31 @@ TEST_F(Form1BatchTest, TheResultListsEveryFilmThatDidNotGoThrough) {
   EXPECT_TRUE(Subtitles.SrtFiles(0).isEmpty());
   EXPECT_EQ(AviFile, plain);
   EXPECT_TRUE(QDir(folder.file("tmp")).entryList(QDir::Files).isEmpty());
+}
+
+// The road's refusals stop no list: a film with an empty SubRip file and one whose path holds
+// a double quote each get their line and, under it, the reason, and the good film after them
+// goes through; the one message is the results.
+TEST_F(Form1BatchTest, ARefusedFilmGivesItsReasonAndTheListGoesOn) {
+  const QString empty = makeFilm("empty", false);
+  folder.write("films/empty.srt", "");
+  const QString quotedFilm = makeFilm("say \"hi\"", true);
+  const QString good = makeFilm("good", true);
+  installProgramTools(folder.path());
+  start();
+  runBatch([&](frmBatch& d) {
+    add(d, {empty, quotedFilm, good});
+    d.OKButton->click();
+  });
+  EXPECT_EQ(shownDialogs, std::vector<QString>{"frmBatch"});
+  EXPECT_EQ(results(), "Convert failed with file " + quoted(empty) + "\r\n" +                              //
+                           "  The subtitle file " + films() + "/empty.srt holds no lines: close its tab or " +  //
+                           "open a file that has lines.\r\n" +                                               //
+                           "Convert failed with file " + quoted(quotedFilm) + "\r\n" +                       //
+                           "  This path holds a double quote and can not be used: " + quotedFilm + "\r\n")
+      << messageTexts().join("; ").toStdString();
+  EXPECT_EQ(probeStreams(films() + "/good.divx").size(), 3);
+  EXPECT_FALSE(BatchRunning);
 }
 
 TEST_F(Form1BatchTest, AListThatAllGoesThroughSaysAllSeemsToBeOk) {
@@ -279,7 +307,7 @@ TEST_F(Form1BatchTest, CancellingTheWaitAsksWhetherToStopTheList) {
       EXPECT_EQ(dialogs.messages.back().text, "Convert failed with file " + quoted(a) + "\r\n" +
                                                   "Convert failed with file " + quoted(b) + "\r\n");
     }
-    EXPECT_EQ(dialogs.messages.back().title, "Batch results - Kestrava");
+    EXPECT_EQ(dialogs.messages.back().title, kResultsTitle);
     EXPECT_FALSE(BatchRunning);
   }
 }

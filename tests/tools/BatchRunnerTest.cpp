@@ -97,6 +97,14 @@ TEST(BatchRunner, LinesThatCannotRunAreReportedAndNothingElseIsRun) {
   auto link = [](const QString& target, const QString& name) {
     return [=](const RunnerScene& s) { ASSERT_TRUE(QFile::link(target, QDir(s.tmp).filePath(name))); };
   };
+  // A program of the batch's folder that kills itself with the signal.
+  auto killedBy = [](const QString& name, int sig) {
+    return [=](const RunnerScene& s) {
+      const QString path = QDir(s.tmp).filePath(name);
+      writeFile(path, QString("#!/bin/sh\nkill -%1 $$\nexit 0\n").arg(sig).toUtf8());
+      QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+  };
   const Row rows[] = {
       {"a folder that does not exist stops the batch", {QString("cd \"%1\"").arg(missing), "argdump.exe a"}, 1,
        "cannot change to the folder /no/such/folder", {}},
@@ -120,6 +128,12 @@ TEST(BatchRunner, LinesThatCannotRunAreReportedAndNothingElseIsRun) {
        "divxmux.bat:3: the line holds a NUL or another control character", {}},
       {"another control character refuses the whole file", {"argdump.exe \x1b[2Jn"}, 2,
        "divxmux.bat:2: the line holds a NUL or another control character", {}},
+      // Killed, it did not finish its work: the batch fails as a shell says so, 128 and the
+      // signal's number, and nothing after it runs.
+      {"a program killed outright fails the batch", {"die.exe", "argdump.exe after"}, 128 + SIGKILL,
+       "die.exe was ended by signal 9", {}, killedBy("die.exe", SIGKILL)},
+      {"a program ended by SIGTERM fails the batch", {"argdump.exe before", "end.exe", "argdump.exe after"},
+       128 + SIGTERM, "end.exe was ended by signal 15", {"before"}, killedBy("end.exe", SIGTERM)},
       {"a CR inside quotes does not end the line and is echoed visibly", {"argdump.exe \"o\rp\" q"}, 0, "", {"o\rp q"}, {},
        "argdump.exe \"o\\rp\" q"},
   };
@@ -170,6 +184,17 @@ TEST(BatchRunner, WhatTheProgramsPrintGoesOnAndIntoTheLog) {
   EXPECT_EQ(log[1], "talk.exe: warning: entry 52: left out");
   EXPECT_EQ(log.mid(198), (QStringList{"talk.exe: warning: entry 249: left out",
                                        "talk.exe: in.txt: the reason \\x1b[2J", "no line end"}));
+}
+
+// An earlier run's log is gone as the runner starts, before any line runs: a batch whose lines
+// say nothing leaves an empty log, not the earlier reasons.
+TEST(BatchRunner, AnEarlierLogIsEmptiedAtTheStart) {
+  RunnerScene s;
+  writeFile(s.log(), "DivXMux.exe: an earlier run's reason\n");
+  const ProcessResult r = s.run({QString("cd \"%1\"").arg(s.tmp), "pause"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(s.log()));
+  EXPECT_EQ(readBytes(s.log()), "");
 }
 
 // While the runner waits at a pause, its mark says so and names the console's window; a key

@@ -222,7 +222,14 @@ int runProgram(const QStringList& words) {
   out.finish();
   err.finish();
   if (gLog) gLog->save();
-  if (process.exitStatus() != QProcess::NormalExit) return 128 + 15;
+  if (process.exitStatus() != QProcess::NormalExit) {
+    // Killed by a signal, the program did not finish its work, and what it said may not say
+    // so. The batch fails as a shell would say it: 128 and the signal's number, which
+    // QProcess gives as the exit code of a program that crashed.
+    const int sig = process.exitCode();
+    if (!gStopSignal) complain(QString("%1 was ended by signal %2 (%3)").arg(name).arg(sig).arg(strsignal(sig)));
+    return 128 + sig;
+  }
   return process.exitCode();
 }
 

@@ -41,6 +41,7 @@ class SplitterBar;
 class Form1Client;
 class PanelFrame;
 struct RoadSnapshot;
+struct QuietRoadRun;
 
 // The main window: the program's only entry. Creating it loads the first language document;
 // Form_Load is the whole start-up; closing it (or "Exit") saves its settings.
@@ -120,10 +121,9 @@ class Form1 : public QMainWindow, public SubtitleRenderHost {
   void RunBatch(const QString& FileName);
   // Batch conversion ("Batch convert..."): the films listed in frmBatch, each opened and made
   // into a DivX quietly, and one message with the results. MakeQuietDivX is the road in its
-  // quiet form for one film: true when this run wrote the output; Cancelled says the user
-  // cancelled the wait for its batch, Output names the output ("" when none was named).
+  // quiet form for one film, which shows no message box but its questions and dialogs.
   void mnuBatchConvert_Click();
-  bool MakeQuietDivX(bool& Cancelled, QString& Output);
+  QuietRoadRun MakeQuietDivX();
   // A script's Select: each row of the active tab's all-lines list ends up selected exactly
   // when it matches. It shows nothing.
   void RunSelectCommand(const SelectCriteria& Criteria);

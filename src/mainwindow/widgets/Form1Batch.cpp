@@ -23,11 +23,7 @@ class Form1BatchHost : public BatchConversionHost {
     return w_.OpenAnAviFile(name, false, true);
   }
   QString firstTabFile() override { return Subtitles.SrtFiles(0); }
-  QuietRoadRun makeDivXQuietly() override {
-    QuietRoadRun run;
-    run.made = w_.MakeQuietDivX(run.cancelled, run.output);
-    return run;
-  }
+  QuietRoadRun makeDivXQuietly() override { return w_.MakeQuietDivX(); }
 
  private:
   Form1& w_;

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "authoring/AuthoringState.h"
+#include "authoring/BatchConversion.h"
 #include "authoring/DivXRoad.h"
 #include "common/DialogConvention.h"
 #include "common/widgets/Info.h"
@@ -115,13 +116,15 @@ bool Form1::MakeFinalDivX(bool& Quiet) {
   return road.MakeFinalDivX(Quiet);
 }
 
-bool Form1::MakeQuietDivX(bool& Cancelled, QString& Output) {
+QuietRoadRun Form1::MakeQuietDivX() {
   Form1RoadUi ui(*this);
   DivXRoad road(roadSnapshot(), ui);
-  const bool made = road.MakeFinalDivX(true);
-  Cancelled = road.waitCancelled();
-  Output = road.outputPath();
-  return made;
+  QuietRoadRun run;
+  run.made = road.MakeFinalDivX(true);
+  run.cancelled = road.waitCancelled();
+  run.output = road.outputPath();
+  run.refusal = road.refusal();
+  return run;
 }
 
 void Form1::mnuMakeDivX_Click() {

@@ -1,6 +1,7 @@
 // Test stand-in for a second program on the same program folder: runs one DivX road, as
 // batch conversion runs it (quiet, no window), and prints what the road tells its user, one
-// line each, as it happens: "status: ...", "waiting: ...", "problem: ...", "message N".
+// line each, as it happens: "status: ...", "waiting: ...", "problem: ...", "message N", and
+// at the end "refused: ..." when it refused to go on.
 // Arguments: the program folder, the AVI, its SubRip file and the texts of its subtitle lines
 // (one line each, shown one after another). Exits 0 when the road made the DivX.
 #include <QGuiApplication>
@@ -64,5 +65,8 @@ int main(int argc, char** argv) {
   s.options.ReplaceDivX = true;
   PrintingUi ui;
   DivXRoad road(s, ui);
-  return road.MakeFinalDivX(true) ? 0 : 1;
+  const bool made = road.MakeFinalDivX(true);
+  // A quiet road shows no refusal; it keeps it for batch conversion's results.
+  if (!road.refusal().isEmpty()) say("refused", road.refusal());
+  return made ? 0 : 1;
 }
