@@ -6,7 +6,7 @@
 
 #include "common/PathHelpers.h"
 #include "platform/ProgramFolder.h"
-#include "settings/DesktopEntryVerb.h"
+#include "settings/FileManagerVerb.h"
 
 namespace kestrava {
 namespace {
@@ -112,7 +112,7 @@ std::unique_ptr<RightClickVerb> platformRightClickVerb() {
 #ifdef Q_OS_WIN
   return std::make_unique<RegistryVerb>();
 #else
-  return std::make_unique<DesktopEntryVerb>();
+  return std::make_unique<FileManagerVerb>();
 #endif
 }
 

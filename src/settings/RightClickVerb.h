@@ -56,8 +56,8 @@ class RegistryVerb : public RightClickVerb {
   QString programPath_;
 };
 
-// The entry as this platform keeps it: a desktop entry on Linux (DesktopEntryVerb), the
-// registry on Windows.
+// The entry as this platform keeps it: the file managers' right-click actions on Linux
+// (FileManagerVerb), the registry on Windows.
 std::unique_ptr<RightClickVerb> platformRightClickVerb();
 
 }  // namespace kestrava
