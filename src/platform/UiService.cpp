@@ -42,6 +42,11 @@ ColorDialogResult UiService::colorDialog(const ColorDialogRequest& request) {
 FontDialogResult UiService::fontDialog(const FontDialogRequest&) { return {}; }
 FolderDialogResult UiService::folderDialog(const FolderDialogRequest&) { return {}; }
 InputBoxResult UiService::inputBox(const InputBoxRequest&) { return std::nullopt; }
+PrintDialogResult UiService::printDialog(const PrintDialogRequest& request) { return {false, request.printer}; }
+InstalledPrinters UiService::installedPrinters() { return {}; }
+IconPickerResult UiService::iconPicker(const IconPickerRequest&) { return {}; }
+void UiService::runDialog(const RunDialogRequest&) {}
+bool UiService::openWithDesktop(const QUrl&) { return false; }
 void UiService::beep() {}
 
 UiService& ui() { return current() ? *current() : headless(); }
@@ -114,6 +119,31 @@ InputBoxResult ScriptedUi::inputBox(const InputBoxRequest& request) {
   inputAnswers.pop_front();
   if (cancelled) return std::nullopt;
   return text;
+}
+
+PrintDialogResult ScriptedUi::printDialog(const PrintDialogRequest& request) {
+  return answerFrom(request, printRequests, printAnswers, PrintDialogResult{false, request.printer});
+}
+
+IconPickerResult ScriptedUi::iconPicker(const IconPickerRequest& request) {
+  return answerFrom(request, iconRequests, iconAnswers, IconPickerResult{});
+}
+
+void ScriptedUi::runDialog(const RunDialogRequest& request) {
+  runRequests.push_back(request);
+  while (!runAnswers.empty()) {
+    const std::optional<QString> typed = runAnswers.front();
+    runAnswers.pop_front();
+    if (!typed || (request.run && request.run(*typed))) return;
+  }
+}
+
+bool ScriptedUi::openWithDesktop(const QUrl& url) {
+  openedUrls.push_back(url);
+  if (openAnswers.empty()) return true;
+  const bool opened = openAnswers.front();
+  openAnswers.pop_front();
+  return opened;
 }
 
 }  // namespace kestrava

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariant>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -121,6 +124,71 @@ struct InputBoxRequest {
 // The typed text, or nullopt when the box was cancelled: an empty answer is not a cancel.
 using InputBoxResult = std::optional<QString>;
 
+// A printer as the program keeps it: its name and what the print dialog sets on it.
+enum class PrinterDuplex { None, LongSide, ShortSide };
+enum class PrinterOrientation { Portrait, Landscape };
+
+struct PrinterSettings {
+  QString name;  // empty: no printer of the system (Qt's dialog then offers printing to a file)
+  int copies = 1;
+  PrinterDuplex duplex = PrinterDuplex::None;
+  PrinterOrientation orientation = PrinterOrientation::Portrait;
+  bool operator==(const PrinterSettings&) const = default;
+};
+
+// The printers the system has set up.
+struct InstalledPrinters {
+  QStringList names;
+  QString defaultName;  // empty: none is the default (or none is installed)
+};
+
+// Flags of the print dialog that it honours, by the system's values.
+inline constexpr std::int32_t kPdSelection = 0x1;       // starts at "selection"
+inline constexpr std::int32_t kPdPageNums = 0x2;        // starts at a page range
+inline constexpr std::int32_t kPdNoSelection = 0x4;     // no "selection" to choose
+inline constexpr std::int32_t kPdNoPageNums = 0x8;      // no page range to choose
+inline constexpr std::int32_t kPdCollate = 0x10;        // copies start collated
+inline constexpr std::int32_t kPdDisablePrintToFile = 0x80000;
+inline constexpr std::int32_t kPdHidePrintToFile = 0x100000;
+
+struct PrintDialogRequest {
+  PrinterSettings printer;  // shown first
+  std::int32_t flags = 0;
+  QWidget* owner = nullptr;
+};
+
+struct PrintDialogResult {
+  bool accepted = false;
+  PrinterSettings printer;  // as the user left it
+};
+
+// The icon picker: the icons of a file (an icon file's pictures, or the picture of an image
+// file), and another file to look in.
+struct IconPickerRequest {
+  QString file;
+  int index = 0;  // selected when the picker opens
+  QWidget* owner = nullptr;
+};
+
+struct IconPickerResult {
+  bool accepted = false;
+  QString file;   // the file the chosen icon is in
+  int index = 0;  // the chosen icon, counted from 0 in the file
+};
+
+// The Run dialog. Running what is typed belongs to the caller: `run` gets the text when the
+// user confirms and answers whether it ran; the dialog stays open for another try when not.
+struct RunDialogRequest {
+  QVariant icon;        // a QIcon; none: the dialog's own
+  QString title;        // empty: the dialog's own title
+  QString description;  // empty: the dialog's own description
+  QString text;         // in the line where the user types, selected
+  bool browse = true;   // a Browse button to pick a program
+  bool label = true;    // the label before the line
+  QWidget* owner = nullptr;
+  std::function<bool(const QString&)> run;
+};
+
 class UiService {
  public:
   virtual ~UiService() = default;
@@ -132,6 +200,14 @@ class UiService {
   virtual FontDialogResult fontDialog(const FontDialogRequest& request);
   virtual FolderDialogResult folderDialog(const FolderDialogRequest& request);
   virtual InputBoxResult inputBox(const InputBoxRequest& request);
+  virtual PrintDialogResult printDialog(const PrintDialogRequest& request);
+  virtual InstalledPrinters installedPrinters();
+  virtual IconPickerResult iconPicker(const IconPickerRequest& request);
+  // Shows the dialog until the user cancels it or its `run` answers true.
+  virtual void runDialog(const RunDialogRequest& request);
+  // Opens a file, folder or address with the program the desktop sets up for it; whether
+  // one took it. Nothing opens unless an implementation does it.
+  virtual bool openWithDesktop(const QUrl& url);
   // The system beep that goes with a notice in the status line. Silent unless shown.
   virtual void beep();
 };
@@ -148,8 +224,8 @@ MsgResult msgBox(const QString& text, const QString& title, MsgButtons buttons =
                  MsgIcon icon = MsgIcon::None);
 
 // Answers from queues and records every request; an empty message queue answers with the
-// first button (OK or Yes), an empty dialog queue cancels. Installed by tests for the
-// lifetime of the object.
+// first button (OK or Yes), an empty dialog queue cancels, an empty queue of desktop answers
+// opens. Installed by tests for the lifetime of the object.
 class ScriptedUi : public UiService {
  public:
   ScriptedUi();
@@ -163,6 +239,12 @@ class ScriptedUi : public UiService {
   FontDialogResult fontDialog(const FontDialogRequest& request) override;
   FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
   InputBoxResult inputBox(const InputBoxRequest& request) override;
+  PrintDialogResult printDialog(const PrintDialogRequest& request) override;
+  InstalledPrinters installedPrinters() override { return printers; }
+  IconPickerResult iconPicker(const IconPickerRequest& request) override;
+  // Confirms the texts of `runAnswers` one by one until `run` takes one; nullopt cancels.
+  void runDialog(const RunDialogRequest& request) override;
+  bool openWithDesktop(const QUrl& url) override;
   void beep() override { ++beeps; }
 
   std::deque<MsgResult> answers;
@@ -180,6 +262,15 @@ class ScriptedUi : public UiService {
   std::vector<FolderDialogRequest> folderRequests;
   std::deque<InputBoxResult> inputAnswers;
   std::vector<InputBoxRequest> inputRequests;
+  std::deque<PrintDialogResult> printAnswers;
+  std::vector<PrintDialogRequest> printRequests;
+  InstalledPrinters printers;  // none at first, as on a machine without printers
+  std::deque<IconPickerResult> iconAnswers;
+  std::vector<IconPickerRequest> iconRequests;
+  std::deque<std::optional<QString>> runAnswers;
+  std::vector<RunDialogRequest> runRequests;
+  std::deque<bool> openAnswers;
+  std::vector<QUrl> openedUrls;  // every address asked for, opened or not
   int beeps = 0;
 
  private:

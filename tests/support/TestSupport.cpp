@@ -117,6 +117,36 @@ std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture, Q
   return path;
 }
 
+QByteArray icoBytes(const std::vector<QImage>& images) {
+  const auto le16 = [](int value) { return le32(std::uint32_t(value)).left(2); };
+  QByteArray directory = le16(0) + le16(1) + le16(int(images.size()));
+  QByteArray pictures;
+  const int firstOffset = 6 + 16 * int(images.size());
+  for (const QImage& source : images) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    // A BITMAPINFOHEADER of twice the height (the colour rows, then the AND mask's), the
+    // colour rows bottom-up, and an AND mask of zeros: the alpha channel says what shows.
+    QByteArray picture = le32(40) + le32(std::uint32_t(w)) + le32(std::uint32_t(2 * h)) + le16(1) + le16(32) +
+                         le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0);
+    for (int y = h - 1; y >= 0; --y)
+      for (int x = 0; x < w; ++x) {
+        const QRgb p = image.pixel(x, y);
+        picture += char(qBlue(p));
+        picture += char(qGreen(p));
+        picture += char(qRed(p));
+        picture += char(qAlpha(p));
+      }
+    picture += QByteArray((w + 31) / 32 * 4 * h, '\0');
+    directory += char(w & 0xFF);
+    directory += char(h & 0xFF);
+    directory += QByteArray(2, '\0') + le16(1) + le16(32) + le32(std::uint32_t(picture.size())) +
+                 le32(std::uint32_t(firstOffset + pictures.size()));
+    pictures += picture;
+  }
+  return directory + pictures;
+}
+
 QByteArray fileState(const QString& path) {
   struct stat st {};
   if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "missing";

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QImage>
 #include <QTemporaryDir>
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 #include "platform/UiService.h"
@@ -70,6 +72,10 @@ std::optional<QString> makeAvi(const QString& path, const AviFixture& fixture = 
 bool patchChunk(const QString& path, const char* chunkId, int offset, const QByteArray& bytes);
 // Four bytes of a 32-bit field, least significant first, as the headers hold them.
 QByteArray le32(std::uint32_t value);
+
+// An icon file (".ico") holding `images` as 32-bit pictures with an alpha channel, in their
+// order; each at most 256 pixels wide and high.
+QByteArray icoBytes(const std::vector<QImage>& images);
 
 // What is at `path`, to tell afterwards whether it was touched: "missing", a link and its
 // target, a special file (FIFO, device) with its mode, a folder, or a regular file with its bytes.

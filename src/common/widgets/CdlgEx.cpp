@@ -3,11 +3,16 @@
 #include "common/NumberText.h"
 #include "common/PathHelpers.h"
 #include "platform/ProgramFolder.h"
+#include "platform/widgets/IconPicker.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 
 namespace kestrava {
 namespace {
@@ -39,6 +44,70 @@ QString multiSelectionText(const QStringList& files) {
   return text + nul;
 }
 
+// What cannot run is told over the Run dialog, which stays open for another try.
+bool cannotRun(const QString& text) {
+  ui().messageBox({text, QString(), MsgButtons::Ok, MsgIcon::Critical, nullptr});
+  return false;
+}
+
+bool openTyped(const QUrl& url, const QString& typed) {
+  if (ui().openWithDesktop(url)) return true;
+  return cannotRun(QStringLiteral("\"%1\" cannot be opened: the desktop has no program set up for it.").arg(typed));
+}
+
+// An address for the desktop: a scheme of two letters or more before its colon (one letter
+// is a drive) and no blank.
+std::optional<QUrl> typedAddress(const QString& typed) {
+  if (std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isSpace(); })) return std::nullopt;
+  const QUrl url(typed, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().size() < 2) return std::nullopt;
+  return url;
+}
+
+bool startTyped(const QString& program, const QStringList& arguments, bool ownFolder, const QString& typed) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  if (ownFolder) process.setWorkingDirectory(QFileInfo(program).absolutePath());
+  if (process.startDetached()) return true;
+  return cannotRun(QStringLiteral("\"%1\" cannot be started: %2").arg(typed, process.errorString()));
+}
+
+// Runs what the user typed into a Run dialog, never through a shell: a file, folder or address
+// opens with the desktop's program for it, a program file starts; anything else is split into
+// words as a shell would split them and the program the first names starts with the others as
+// its arguments. A program starts in its own folder when `ownFolder` is set, else in the
+// current folder. What cannot run is told in a message box; false then.
+bool runTypedCommand(const QString& typed, bool ownFolder) {
+  const QString text = typed.trimmed();
+  if (text.isEmpty()) return false;
+  // A path is taken whole first, so a name with blanks needs no quotes.
+  const auto cannotFind = [](const QString& name) {
+    return cannotRun(
+        QStringLiteral("Cannot find \"%1\". Make sure the name is typed correctly, then try again.").arg(name));
+  };
+  QString name = text;
+  QStringList arguments;
+  if (!QFileInfo::exists(text)) {
+    if (const std::optional<QUrl> url = typedAddress(text)) return openTyped(*url, text);
+    arguments = QProcess::splitCommand(text);
+    if (arguments.isEmpty() || arguments.first().isEmpty()) return cannotFind(text);
+    name = arguments.takeFirst();
+  }
+  // A bare name is a program on the PATH, as a shell finds it, unless it names a file here.
+  QFileInfo file(name);
+  if (!file.exists()) {
+    if (name.contains(u'/')) return cannotFind(name);
+    const QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty()) return cannotFind(name);
+    file.setFile(found);
+  }
+  if (file.isFile() && file.isExecutable()) return startTyped(file.absoluteFilePath(), arguments, ownFolder, name);
+  if (!arguments.isEmpty())
+    return cannotRun(QStringLiteral("\"%1\" cannot be started: it is not a program.").arg(name));
+  return openTyped(QUrl::fromLocalFile(file.absoluteFilePath()), name);
+}
+
 }  // namespace
 
 DialogCancelled::DialogCancelled() : std::runtime_error("Cancel was selected.") {}
@@ -63,14 +132,23 @@ int fontCellHeight(int pointSize, double dotsPerInch) {
   return clampToInt32(roundHalfEven(pointSize / 72.0 * dotsPerInch));
 }
 
+std::optional<PrinterSettings>& CurrentPrinter() {
+  static std::optional<PrinterSettings> printer;
+  return printer;
+}
+
 void CdlgEx::Action(std::int32_t n) {
   switch (n) {
     case 1: ShowOpen(); break;
     case 2: ShowSave(); break;
     case 3: ShowColor(); break;
     case 4: ShowFont(); break;
+    case 5: ShowPrinter(); break;
+    case 6: ShowHelp(); break;
     case 7: ShowAbout(); break;
     case 8: ShowFolder(QString()); break;
+    case 10: ShowIcon(); break;
+    case 13: ShowRun(); break;
     default: break;
   }
 }
@@ -156,6 +234,72 @@ QString CdlgEx::ShowFolder(const QString& StartFolder) {
 
 void CdlgEx::ShowAbout() {
   ui().messageBox({dialogPrompt_, appName_, MsgButtons::Ok, MsgIcon::Information, owner_});
+}
+
+bool CdlgEx::ShowPrinter() {
+  std::optional<PrinterSettings>& current = CurrentPrinter();
+  const InstalledPrinters installed = ui().installedPrinters();
+  // A printer removed from the system since it was chosen cannot be read any more. It is
+  // forgotten, so that the next print dialog starts at the default printer.
+  if (current && !current->name.isEmpty() && !installed.names.contains(current->name, Qt::CaseInsensitive)) {
+    const QString text = QStringLiteral("The printer \"%1\" is no longer installed.").arg(current->name);
+    current.reset();
+    ui().messageBox({text, QStringLiteral("Printer Error"), MsgButtons::Ok, MsgIcon::Exclamation, owner_});
+    return false;
+  }
+  PrinterSettings printer = current.value_or(PrinterSettings{installed.defaultName});
+  const PrintDialogResult result = ui().printDialog({printer, flags_ & kPrintDialogFlags, owner_});
+  if (!result.accepted) return cancelled();
+  if (result.printer.name.compare(printer.name, Qt::CaseInsensitive) != 0) {
+    // Only an installed printer can become the current one; printing to a file names none.
+    const auto chosen = std::find_if(installed.names.begin(), installed.names.end(), [&](const QString& name) {
+      return name.compare(result.printer.name, Qt::CaseInsensitive) == 0;
+    });
+    if (chosen != installed.names.end()) printer = PrinterSettings{*chosen};
+  }
+  if (result.printer.copies >= 1) printer.copies = result.printer.copies;
+  printer.duplex = result.printer.duplex;
+  printer.orientation = result.printer.orientation;
+  current = printer;
+  return true;
+}
+
+void CdlgEx::ShowHelp() {
+  // The desktop's viewer takes the document alone; there are no help commands to pass.
+  const QFileInfo file(helpFile_);
+  const bool opened =
+      file.isFile() && ui().openWithDesktop(QUrl::fromLocalFile(file.absoluteFilePath()));
+  lastResult_ = opened ? 1 : 0;
+}
+
+void CdlgEx::ShowIcon() {
+  if (fileName_.endsWith(u'/') || fileName_.endsWith(u'\\')) return;
+  // The picker starts at FileName; its choice gives hIcon alone, FileName keeps its value.
+  const IconPickerResult result = ui().iconPicker({fileName_, 0, nullptr});
+  if (!result.accepted) return;
+  const std::vector<QImage> images = iconImages(result.file);
+  if (result.index < 0 || result.index >= int(images.size())) return;
+  // A new object's IconSize field holds 0 and gets the small icon.
+  icon_ = iconOfSize(images[size_t(result.index)], iconSize_ == 32 ? 32 : 16);
+}
+
+void CdlgEx::ShowRun() {
+  const std::int32_t runFlags = (flags_ & 0xF0) / 16;
+  RunDialogRequest request;
+  request.icon = QVariant::fromValue(icon_);
+  request.title = dialogTitle_;
+  request.description = dialogPrompt_;
+  request.text = runFlags & kRffNoDefault ? QString() : lastRun_;
+  request.browse = !(runFlags & kRffNoBrowse);
+  request.label = !(runFlags & kRffNoLabel);
+  request.owner = owner_;
+  const bool ownFolder = runFlags & kRffCalcDirectory;
+  request.run = [this, ownFolder](const QString& typed) {
+    if (!runTypedCommand(typed, ownFolder)) return false;
+    lastRun_ = typed.trimmed();
+    return true;
+  };
+  ui().runDialog(request);
 }
 
 std::optional<QString> showOpenExisting(QWidget* owner, const QString& fileName, const QString& filter,

@@ -21,6 +21,16 @@ class DialogCancelled : public std::runtime_error {
   DialogCancelled();
 };
 
+// Of the print dialog's flags, those the system's print dialog takes from a caller: its hook,
+// template and network-button bits are dropped.
+inline constexpr std::int32_t kPrintDialogFlags = 0x1C0FFF;
+
+// Flags of the Run dialog, by the system's values: bits 4 to 7 of Flags.
+inline constexpr std::int32_t kRffNoBrowse = 0x1;       // no Browse button
+inline constexpr std::int32_t kRffNoDefault = 0x2;      // the line starts empty, not at the last text run
+inline constexpr std::int32_t kRffCalcDirectory = 0x4;  // a program starts in its own folder
+inline constexpr std::int32_t kRffNoLabel = 0x8;        // no label before the line
+
 // Flags of the open and save dialogs, by the system's values.
 inline constexpr std::int32_t kOfnOverwritePrompt = 0x2;
 inline constexpr std::int32_t kOfnAllowMultiSelect = 0x200;
@@ -36,6 +46,10 @@ std::vector<FileFilter> filtersFromText(const QString& filter);
 // size / 72 * dpi, rounded half to even (22 points at 96 dpi give 29 pixels).
 int fontCellHeight(int pointSize, double dotsPerInch);
 
+// The program's current printer: nullopt until a print dialog is confirmed, which leaves its
+// choice here; until then the print dialog starts at the system's default printer.
+std::optional<PrinterSettings>& CurrentPrinter();
+
 // The common dialogs behind one object with properties: set what a dialog reads, call one
 // Show operation, read the results back. Every dialog goes through the UI service, so the
 // same object serves the program and its tests. A new object has every text empty, every
@@ -44,8 +58,9 @@ class CdlgEx {
  public:
   CdlgEx() = default;
 
-  // Runs a dialog by number: 1 open, 2 save, 3 colour, 4 font, 7 about, 8 folder; the other
-  // numbers name dialogs this platform does not have and do nothing.
+  // Runs a dialog by number: 1 open, 2 save, 3 colour, 4 font, 5 print, 6 help, 7 about,
+  // 8 folder, 10 icon, 13 Run; the other numbers do nothing (9, 12 and 14 name the format,
+  // restart and shut-down dialogs, which this program does not have).
   void Action(std::int32_t n);
 
   bool CancelError() const { return cancelError_; }
@@ -107,6 +122,24 @@ class CdlgEx {
   QString ShowFolder(const QString& StartFolder = QString());
   // An about box: AppName as the title, DialogPrompt as the text.
   void ShowAbout();
+  // The print dialog for the current printer, with Flags' print-dialog bits; on OK the chosen
+  // printer becomes the current one and takes the dialog's copies, duplex and orientation.
+  // A current printer that is no longer installed is told in a "Printer Error" box and
+  // forgotten; the call ends there (false, never raising).
+  bool ShowPrinter();
+  // Opens the help file with the desktop's viewer; the last result is 1 when it opened, else 0.
+  void ShowHelp();
+  // The icon picker over the file FileName names (nothing when FileName names a folder, ending
+  // with a separator): the chosen icon becomes hIcon, 32 pixels when the stored IconSize is
+  // 32, else 16. FileName keeps its value whatever the user does.
+  void ShowIcon();
+  // The Run dialog with hIcon, DialogTitle and DialogPrompt, and Flags' bits 4 to 7 as its
+  // flags (kRff...). It stays open until what is typed runs or the user cancels.
+  void ShowRun();
+
+  void setHelpFile(const QString& value) { helpFile_ = value; }
+  // The result of the last help call.
+  std::int32_t LastResult() const { return lastResult_; }
 
  private:
   bool showFile(FileDialogKind kind);
@@ -136,6 +169,10 @@ class CdlgEx {
   // Kept between font dialogs of one object, as the dialog left them.
   bool fontUnderline_ = false;
   bool fontStrikeOut_ = false;
+  QString helpFile_;
+  std::int32_t lastResult_ = 0;
+  // What the last Run dialog of this object ran: the next one starts with it.
+  QString lastRun_;
 };
 
 // The open dialog as the program's commands show it: `fileName` preset into the name box,

@@ -1,9 +1,12 @@
 #include "platform/widgets/WidgetUi.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/widgets/IconPicker.h"
+#include "platform/widgets/RunDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -13,6 +16,9 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -66,6 +72,26 @@ MsgResult fromQtButton(int button, MsgButtons buttons) {
     case MsgButtons::YesNo: return MsgResult::No;
     default: return MsgResult::Cancel;
   }
+}
+
+QPrinter::DuplexMode toQtDuplex(PrinterDuplex duplex) {
+  switch (duplex) {
+    case PrinterDuplex::None: return QPrinter::DuplexNone;
+    case PrinterDuplex::LongSide: return QPrinter::DuplexLongSide;
+    case PrinterDuplex::ShortSide: return QPrinter::DuplexShortSide;
+  }
+  return QPrinter::DuplexNone;
+}
+
+// "As the printer is set up" prints on both sides along the long edge, the usual setting.
+PrinterDuplex fromQtDuplex(QPrinter::DuplexMode duplex) {
+  switch (duplex) {
+    case QPrinter::DuplexNone: return PrinterDuplex::None;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide: return PrinterDuplex::LongSide;
+    case QPrinter::DuplexShortSide: return PrinterDuplex::ShortSide;
+  }
+  return PrinterDuplex::None;
 }
 
 QString stripTrailingSeparator(QString path) {
@@ -241,6 +267,61 @@ InputBoxResult WidgetUi::inputBox(const InputBoxRequest& request) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }
+
+PrintDialogResult WidgetUi::printDialog(const PrintDialogRequest& request) {
+  const PrinterSettings& start = request.printer;
+  const std::int32_t flags = request.flags;
+  QPrinter printer;
+  if (!start.name.isEmpty()) printer.setPrinterName(start.name);
+  printer.setCopyCount(std::max(1, start.copies));
+  printer.setDuplex(toQtDuplex(start.duplex));
+  printer.setPageOrientation(start.orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait);
+  printer.setCollateCopies(flags & kPdCollate);
+  QPrintDialog dialog(&printer, ownerOrActive(request.owner));
+  QAbstractPrintDialog::PrintDialogOptions options =
+      QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+  if (!(flags & kPdNoSelection)) options |= QAbstractPrintDialog::PrintSelection;
+  if (!(flags & kPdNoPageNums)) options |= QAbstractPrintDialog::PrintPageRange;
+  if (!(flags & (kPdDisablePrintToFile | kPdHidePrintToFile))) options |= QAbstractPrintDialog::PrintToFile;
+  dialog.setOptions(options);
+  if ((flags & kPdSelection) && !(flags & kPdNoSelection)) {
+    dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  } else if ((flags & kPdPageNums) && !(flags & kPdNoPageNums)) {
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+  }
+  widenToTitle(dialog);
+  if (dialog.exec() != QDialog::Accepted) return {false, start};
+  PrintDialogResult result;
+  result.accepted = true;
+  // Printing to a file has no printer name.
+  result.printer.name = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+  result.printer.copies = printer.copyCount();
+  result.printer.duplex = fromQtDuplex(printer.duplex());
+  result.printer.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                                   ? PrinterOrientation::Landscape
+                                   : PrinterOrientation::Portrait;
+  return result;
+}
+
+InstalledPrinters WidgetUi::installedPrinters() {
+  return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+}
+
+IconPickerResult WidgetUi::iconPicker(const IconPickerRequest& request) {
+  IconPicker picker(request.file, request.index, ownerOrActive(request.owner));
+  widenToTitle(picker);
+  if (picker.exec() != QDialog::Accepted || picker.index() < 0) return {};
+  return {true, picker.file(), picker.index()};
+}
+
+void WidgetUi::runDialog(const RunDialogRequest& request) {
+  RunDialog dialog(request, ownerOrActive(request.owner));
+  widenToTitle(dialog);
+  dialog.exec();
+}
+
+bool WidgetUi::openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void WidgetUi::beep() { QApplication::beep(); }
 

@@ -7,8 +7,10 @@ class QWidget;
 namespace kestrava {
 
 // The dialog service of the running program: QMessageBox, QFileDialog, QColorDialog,
-// QFontDialog, QFileDialog's folder mode and QInputDialog, each modal to its owner (or the active window).
-// Texts are shown as plain text. The main window installs one with setUi() for its lifetime.
+// QFontDialog, QFileDialog's folder mode, QInputDialog, QPrintDialog and our icon picker and
+// Run dialog, each modal to its owner (or the active window); the printers Qt knows; the
+// desktop's programs through QDesktopServices. Texts are shown as plain text. The main window
+// installs one with setUi() for its lifetime.
 class WidgetUi : public UiService {
  public:
   MsgResult messageBox(const MessageRequest& request) override;
@@ -17,6 +19,11 @@ class WidgetUi : public UiService {
   FontDialogResult fontDialog(const FontDialogRequest& request) override;
   FolderDialogResult folderDialog(const FolderDialogRequest& request) override;
   InputBoxResult inputBox(const InputBoxRequest& request) override;
+  PrintDialogResult printDialog(const PrintDialogRequest& request) override;
+  InstalledPrinters installedPrinters() override;
+  IconPickerResult iconPicker(const IconPickerRequest& request) override;
+  void runDialog(const RunDialogRequest& request) override;
+  bool openWithDesktop(const QUrl& url) override;
   void beep() override;
 };
 

@@ -263,19 +263,31 @@ TEST(CdlgEx, ShowFolderLeavesItsChoiceInInitDir) {
 TEST(CdlgEx, ActionRunsADialogByNumberAndIconSizeIsSixteenOrThirtyTwo) {
   ScriptedUi scripted;
   CdlgEx dlg;
-  for (int n : {0, 5, 6, 9, 10, 11, 12, 13, 14, 99}) dlg.Action(n);
+  CurrentPrinter().reset();
+  // 9, 12 and 14 name the format, restart and shut-down dialogs, which are not here.
+  for (int n : {0, 9, 11, 12, 14, 99}) dlg.Action(n);
   EXPECT_TRUE(scripted.fileRequests.empty());
   EXPECT_TRUE(scripted.messages.empty());
+  EXPECT_TRUE(scripted.printRequests.empty());
+  EXPECT_TRUE(scripted.iconRequests.empty());
+  EXPECT_TRUE(scripted.runRequests.empty());
+  EXPECT_TRUE(scripted.openedUrls.empty());
   dlg.Action(1);
   dlg.Action(2);
   dlg.Action(3);
   dlg.Action(4);
+  dlg.Action(5);
   dlg.Action(8);
+  dlg.Action(10);
+  dlg.Action(13);
   EXPECT_EQ(scripted.fileRequests.size(), 2u);
   EXPECT_EQ(scripted.fileRequests[1].kind, FileDialogKind::Save);
   EXPECT_EQ(scripted.colorRequests.size(), 1u);
   EXPECT_EQ(scripted.fontRequests.size(), 1u);
+  EXPECT_EQ(scripted.printRequests.size(), 1u);
   EXPECT_EQ(scripted.folderRequests.size(), 1u);
+  EXPECT_EQ(scripted.iconRequests.size(), 1u);
+  EXPECT_EQ(scripted.runRequests.size(), 1u);
 
   EXPECT_EQ(dlg.IconSize(), 32);
   dlg.setIconSize(24);

@@ -1,4 +1,9 @@
 #include "platform/widgets/WidgetUi.h"
+#include "platform/widgets/IconPicker.h"
+#include "platform/widgets/RunDialog.h"
+
+#include "TestSupport.h"
+#include "WidgetChecks.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,9 +13,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +173,13 @@ TEST(WidgetUi, DialogsAreWideEnoughForTheirTitles) {
       {"font dialog", [&] { ui.fontDialog({QStringLiteral("Liberation Sans"), 10}); }},
       {"folder dialog", [&] { ui.folderDialog({title}); }},
       {"input box", [&] { ui.inputBox({QStringLiteral("Name"), title, QString(), nullptr}); }},
+      {"print dialog", [&] { ui.printDialog({}); }},
+      {"icon picker", [&] { ui.iconPicker({}); }},
+      {"Run dialog", [&] {
+         RunDialogRequest run;
+         run.title = title;
+         ui.runDialog(run);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,6 +397,189 @@ TEST(WidgetUi, FolderDialogShowsItsStatusLineAndReturnsTheFolder) {
   EXPECT_EQ(status, "Bad Directory");
   EXPECT_TRUE(result.accepted);
   EXPECT_EQ(result.folder, dir.filePath("films"));
+}
+
+// A user types into the Run dialog and confirms: the text goes to the caller, and the dialog
+// stays until the caller ran it.
+TEST(WidgetUi, RunDialogShowsItsTextsAndStaysUntilWhatIsTypedRan) {
+  WidgetUi ui;
+  QStringList tried;
+  RunDialogRequest request;
+  request.title = "Run a tool";
+  request.description = "Type the name of a program, folder, document or Internet address.";
+  request.text = "xterm";
+  request.run = [&](const QString& typed) {
+    tried << typed;
+    return tried.size() == 2;
+  };
+  QString title, description, start, shot;
+  bool stayed = false, closed = false;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<RunDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    description = dialog->findChild<QLabel*>("lblDescription")->text();
+    auto* line = dialog->findChild<QLineEdit*>("txtOpen");
+    start = line->text();
+    EXPECT_TRUE(line->hasSelectedText()) << "typing replaces the text it starts with";
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("cmdBrowse")->isVisible());
+    EXPECT_TRUE(dialog->findChild<QLabel*>("lblOpen")->isVisible());
+    EXPECT_FALSE(dialog->findChild<QLabel*>("picIcon")->pixmap().isNull());
+    test::expectTextsWhole(dialog);
+    shot = test::saveScreenshot(*dialog, "run-dialog");
+    auto* ok = dialog->findChild<QPushButton*>("cmdOK");
+    line->clear();
+    EXPECT_FALSE(ok->isEnabled()) << "nothing typed, nothing to run";
+    QTest::keyClicks(line, "kestrava-no-such-program");
+    ok->click();
+    stayed = dialog->isVisible();
+    QTest::keyClick(line, Qt::Key_Return);
+    closed = !dialog->isVisible();
+  });
+  ui.runDialog(request);
+  EXPECT_EQ(title, "Run a tool");
+  EXPECT_EQ(description, request.description);
+  EXPECT_EQ(start, "xterm");
+  EXPECT_FALSE(shot.isEmpty());
+  EXPECT_EQ(tried, (QStringList{"kestrava-no-such-program", "kestrava-no-such-program"}));
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(closed) << "Enter confirms too";
+}
+
+TEST(WidgetUi, RunDialogLeavesOutItsBrowseButtonAndLabelWhenAsked) {
+  WidgetUi ui;
+  RunDialogRequest request;
+  request.browse = false;
+  request.label = false;
+  QString title;
+  onNextModal([&](QWidget* w) {
+    title = w->windowTitle();
+    EXPECT_FALSE(w->findChild<QPushButton*>("cmdBrowse")->isVisible());
+    EXPECT_FALSE(w->findChild<QLabel*>("lblOpen")->isVisible());
+    EXPECT_FALSE(w->findChild<QLabel*>("lblDescription")->text().isEmpty()) << "the dialog's own description";
+    test::expectTextsWhole(w);
+  });
+  ui.runDialog(request);
+  EXPECT_EQ(title, "Run");
+}
+
+TEST(WidgetUi, RunDialogBrowsePutsAProgramInAsOneWord) {
+  const struct {
+    QString path;
+    QString word;
+  } cases[] = {
+      {"/usr/bin/xterm", "/usr/bin/xterm"},
+      {"/opt/my tools/run", "\"/opt/my tools/run\""},
+      {"/opt/say \"hi\"", "\"/opt/say \"\"\"hi\"\"\"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(commandWord(c.path), c.word);
+    EXPECT_EQ(QProcess::splitCommand(commandWord(c.path) + " x"), (QStringList{c.path, "x"}));
+  }
+}
+
+QImage filledImage(int size, QColor color) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = size / 8; y < size - size / 8; ++y)
+    for (int x = size / 8; x < size - size / 8; ++x) image.setPixelColor(x, y, color);
+  return image;
+}
+
+TEST(WidgetUi, IconPickerListsTheIconsOfTheFileAndReturnsTheChoice) {
+  QTemporaryDir dir;
+  QFile ico(dir.filePath("tools.ico"));
+  ASSERT_TRUE(ico.open(QIODevice::WriteOnly));
+  ico.write(test::icoBytes({filledImage(16, Qt::red), filledImage(32, Qt::darkGreen), filledImage(48, Qt::blue)}));
+  ico.close();
+  WidgetUi ui;
+  int count = 0;
+  QString shot;
+  onNextModal([&](QWidget* w) {
+    auto* picker = qobject_cast<IconPicker*>(w);
+    ASSERT_NE(picker, nullptr);
+    auto* list = picker->findChild<QListWidget*>("lstIcons");
+    count = list->count();
+    EXPECT_EQ(list->currentRow(), 1) << "the index asked for is selected";
+    EXPECT_FALSE(picker->findChild<QLabel*>("lblNoIcons")->isVisible());
+    test::expectTextsWhole(picker);
+    shot = test::saveScreenshot(*picker, "icon-picker");
+    list->setCurrentRow(2);
+    picker->findChild<QPushButton*>("cmdOK")->click();
+  });
+  const IconPickerResult result = ui.iconPicker({ico.fileName(), 1, nullptr});
+  EXPECT_EQ(count, 3);
+  EXPECT_FALSE(shot.isEmpty());
+  EXPECT_TRUE(result.accepted);
+  EXPECT_EQ(result.file, ico.fileName());
+  EXPECT_EQ(result.index, 2);
+}
+
+TEST(WidgetUi, IconPickerSaysWhenAFileHoldsNoIconsAndTakesAnotherTyped) {
+  QTemporaryDir dir;
+  QFile text(dir.filePath("notes.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("no picture\n");
+  text.close();
+  const QString png = dir.filePath("tool.png");
+  ASSERT_TRUE(filledImage(24, Qt::blue).save(png));
+  WidgetUi ui;
+  bool okAtFirst = true, toldNoIcons = false;
+  onNextModal([&](QWidget* w) {
+    okAtFirst = w->findChild<QPushButton*>("cmdOK")->isEnabled();
+    auto* note = w->findChild<QLabel*>("lblNoIcons");
+    toldNoIcons = note->isVisible() && note->text().contains("notes.txt");
+    test::expectTextsWhole(w);
+    auto* line = w->findChild<QLineEdit*>("txtFile");
+    line->setText(png);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(w->findChild<QListWidget*>("lstIcons")->count(), 1);
+    EXPECT_FALSE(note->isVisible());
+    w->findChild<QPushButton*>("cmdOK")->click();
+  });
+  const IconPickerResult result = ui.iconPicker({text.fileName(), 0, nullptr});
+  EXPECT_FALSE(okAtFirst);
+  EXPECT_TRUE(toldNoIcons);
+  EXPECT_TRUE(result.accepted);
+  EXPECT_EQ(result.file, png);
+  EXPECT_EQ(result.index, 0);
+}
+
+// The build machines have no printer: the dialog opens all the same, at the settings asked for.
+TEST(WidgetUi, PrintDialogStartsAtThePrinterSettingsAndReturnsTheChoice) {
+  WidgetUi ui;
+  int copies = 0;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  bool collate = false;
+  onNextModal([&](QWidget* w) {
+    auto* dialog = qobject_cast<QPrintDialog*>(w);
+    ASSERT_NE(dialog, nullptr);
+    copies = dialog->printer()->copyCount();
+    orientation = dialog->printer()->pageLayout().orientation();
+    collate = dialog->printer()->collateCopies();
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    auto* spin = dialog->findChild<QSpinBox*>("copies");
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(5);
+    dialog->accept();
+  });
+  PrintDialogRequest request;
+  request.printer = {QPrinterInfo::defaultPrinterName(), 3, PrinterDuplex::None, PrinterOrientation::Landscape};
+  request.flags = kPdNoSelection | kPdCollate;
+  const PrintDialogResult result = ui.printDialog(request);
+  EXPECT_EQ(copies, 3);
+  EXPECT_EQ(orientation, QPageLayout::Landscape);
+  EXPECT_TRUE(collate);
+  ASSERT_TRUE(result.accepted);
+  EXPECT_EQ(result.printer.copies, 5);
+  EXPECT_EQ(result.printer.orientation, PrinterOrientation::Landscape);
+
+  onNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+  const PrintDialogResult cancelled = ui.printDialog(request);
+  EXPECT_FALSE(cancelled.accepted);
+  EXPECT_EQ(cancelled.printer, request.printer);
 }
 
 }  // namespace
