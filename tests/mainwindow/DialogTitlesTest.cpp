@@ -160,7 +160,9 @@ TEST_F(DialogTitles, EveryDialogIsAsWideAsItsTitleInEnglishAndGerman) {
                                    [&](const ShownDialogs::Shown& s) { return s.name == row.dialog; });
       ASSERT_NE(it, dialogs.shown.end()) << "the dialog did not show";
       SCOPED_TRACE(it->title.toStdString());
-      if (language == "German" && kGermanTitles.count(row.dialog)) EXPECT_EQ(it->title, kGermanTitles.at(row.dialog));
+      if (language == "German" && kGermanTitles.count(row.dialog)) {
+        EXPECT_EQ(it->title, kGermanTitles.at(row.dialog));
+      }
       EXPECT_GE(it->width, windowTitleWidth(it->title));
     }
     closeForm();

@@ -168,10 +168,18 @@ TEST(WidgetUi, DialogsAreWideEnoughForTheirTitles) {
     const char* name;
     std::function<void()> show;
   } cases[] = {
-      {"file dialog", [&] { ui.fileDialog({FileDialogKind::Open, title}); }},
+      {"file dialog", [&] {
+         FileDialogRequest open;
+         open.title = title;
+         ui.fileDialog(open);
+       }},
       {"colour dialog", [&] { ui.colorDialog({0x123456, title, nullptr}); }},
       {"font dialog", [&] { ui.fontDialog({QStringLiteral("Liberation Sans"), 10}); }},
-      {"folder dialog", [&] { ui.folderDialog({title}); }},
+      {"folder dialog", [&] {
+         FolderDialogRequest folder;
+         folder.title = title;
+         ui.folderDialog(folder);
+       }},
       {"input box", [&] { ui.inputBox({QStringLiteral("Name"), title, QString(), nullptr}); }},
       {"print dialog", [&] { ui.printDialog({}); }},
       {"icon picker", [&] { ui.iconPicker({}); }},
