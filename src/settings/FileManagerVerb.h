@@ -56,8 +56,8 @@ class FileManagerVerb : public RightClickVerb {
   // "$XDG_DATA_HOME"; "~/.local/share" when that variable is unset, empty or not an absolute
   // path.
   static QString userDataFolder();
-  // The service menu's Exec value: the program path quoted and escaped as the desktop entry
-  // specification says, then " /auto %f".
+  // The service menu's Exec value: the program path quoted and escaped by freedesktop.org's
+  // Desktop Entry rules for Exec, then " /auto %f".
   static std::optional<QString> serviceMenuExec(const QString& programPath);
   // The FileManager-Actions Exec value: the program path in single quotes for GLib's shell
   // parser, '%' doubled and the key-file escapes made, then " /auto %f".

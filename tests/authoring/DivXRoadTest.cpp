@@ -115,6 +115,13 @@ struct RoadSetup {
     snapshot.options.ShowDos = false;
   }
   QString output() const { return films.file("My Films/film.divx"); }
+  // Puts a shell script in the place of the installed runner.
+  void replaceRunner(const char* script) {
+    const QString runner = program.file("kestrava-batch");
+    QFile::remove(runner);
+    program.write("kestrava-batch", script);
+    QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
 };
 
 QStringList regularFiles(const QString& folder) {
@@ -539,10 +546,7 @@ char processState(qint64 pid) {
 TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   RoadSetup s;
   // A runner that takes its time, so the first run is surely still alive.
-  const QString runner = s.program.file("kestrava-batch");
-  QFile::remove(runner);
-  s.program.write("kestrava-batch", "#!/bin/sh\nexec sleep 30\n");
-  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.replaceRunner("#!/bin/sh\nexec sleep 30\n");
   s.snapshot.options.WaitToEndDos = false;
   // The ended batch stays a zombie until the test reaps it, as it may for a moment or two
   // under the reaper that adopts it in a session.
@@ -570,9 +574,7 @@ TEST(DivXRoad, NoSecondRunWhileAnUnawaitedOneIsAlive) {
   ASSERT_EQ(processState(pid), 'Z');
   other.release();
   EXPECT_FALSE(DivXRoad::anotherRunAlive());
-  QFile::remove(runner);
-  s.program.write("kestrava-batch", "#!/bin/sh\nexit 1\n");
-  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.replaceRunner("#!/bin/sh\nexit 1\n");
   s.snapshot.options.WaitToEndDos = true;
   RecordingUi third;
   EXPECT_FALSE(DivXRoad(s.snapshot, third).MakeFinalDivX(false));
@@ -679,10 +681,7 @@ TEST(DivXRoad, ACancelledRunSaysNothingOfTheTools) {
 // start a log of its own (the road removes it before the run).
 TEST(DivXRoad, AnEarlierRunsLogIsNotThisRunsReason) {
   RoadSetup s;
-  const QString runner = s.program.file("kestrava-batch");
-  QFile::remove(runner);
-  s.program.write("kestrava-batch", "#!/bin/sh\nexit 1\n");
-  QFile::setPermissions(runner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  s.replaceRunner("#!/bin/sh\nexit 1\n");
   RecordingUi ui;
   DivXRoad road(s.snapshot, ui);
   const bool bmpToXSub = s.snapshot.options.UseBmpToXSub;

@@ -70,6 +70,19 @@ class OneTab : public SubtitleRenderHost {
   FontDescription font_;
 };
 
+// SubDib as the preview leaves it after drawing `text` in `font` with `style`.
+QImage previewOf(const FontDescription& font, const QString& text, const PreviewLineStyle& style) {
+  OneTab host(font);
+  RenderSurface Picture1;
+  Picture1.setBackColor(kBackground);
+  cDIB SubDib;
+  Picture1.setWidth(kCanvas);
+  SetDibProp(host, Picture1, SubDib, false, std::nullopt, 1);
+  RenderPreviewLine(host, Picture1, SubDib, kCanvas, text, 1, style);
+  EXPECT_EQ(Picture1.Font().Size, font.Size) << "the tab's own size is given back";
+  return SubDib.image();
+}
+
 // The width the bitmap pass and the preview size a bitmap for: the line measured in the font.
 std::int32_t measuredWidth(const FontDescription& font, const QString& text) {
   cDIB dib;
@@ -202,22 +215,16 @@ TEST(WholeLine, ThePreviewHoldsTheWholeDrawnLine) {
             font.Size = size;
             font.Bold = face.bold;
             font.Italic = face.italic;
-            OneTab host(font);
-            RenderSurface Picture1;
-            Picture1.setBackColor(kBackground);
-            cDIB SubDib;
-            Picture1.setWidth(kCanvas);
-            SetDibProp(host, Picture1, SubDib, false, std::nullopt, 1);
             PreviewLineStyle style;
             style.outlineWidth = edge.outline;
             style.shadowOffset = edge.shadow;
             const QString text = QString::fromUtf8(line);
-            RenderPreviewLine(host, Picture1, SubDib, kCanvas, text, 1, style);
+            const QImage bitmap = previewOf(font, text, style);
 
             const std::int32_t w = measuredWidth(font, text);
             const std::int32_t o = edge.outline, b = edge.shadow;
-            const gdi::Rect rect{b < 0 ? -b : 0, 0, 2 * o + std::abs(b) + w, SubDib.Height() - 5};
-            expectWhole(SubDib.image(), inkWithRoom(font, text, SubDib.Width(), SubDib.Height(), rect, o, b));
+            const gdi::Rect rect{b < 0 ? -b : 0, 0, 2 * o + std::abs(b) + w, bitmap.height() - 5};
+            expectWhole(bitmap, inkWithRoom(font, text, bitmap.width(), bitmap.height(), rect, o, b));
           }
         }
       }
@@ -235,24 +242,13 @@ TEST(WholeLine, APreviewInAFittedSizeIsSizedForThatSize) {
     FontDescription tabFont;
     tabFont.Name = "Liberation Serif";
     tabFont.Size = kTabSize;
-    const auto previewOf = [&](const FontDescription& font, std::optional<double> fitted) {
-      OneTab host(font);
-      RenderSurface Picture1;
-      Picture1.setBackColor(kBackground);
-      cDIB SubDib;
-      Picture1.setWidth(kCanvas);
-      SetDibProp(host, Picture1, SubDib, false, std::nullopt, 1);
-      PreviewLineStyle style;
-      style.outlineWidth = 1;
-      style.fittedSize = fitted;
-      RenderPreviewLine(host, Picture1, SubDib, kCanvas, text, 1, style);
-      EXPECT_EQ(Picture1.Font().Size, font.Size) << "the tab's own size is given back";
-      return SubDib.image();
-    };
+    PreviewLineStyle style;
+    style.outlineWidth = 1;
     FontDescription fittedFont = tabFont;
     fittedFont.Size = kFitted;
-    const QImage fitted = previewOf(tabFont, kFitted);
-    const QImage asTabSize = previewOf(fittedFont, std::nullopt);
+    const QImage asTabSize = previewOf(fittedFont, text, style);
+    style.fittedSize = kFitted;
+    const QImage fitted = previewOf(tabFont, text, style);
     EXPECT_EQ(fitted.width(), asTabSize.width());
     EXPECT_TRUE(inkOf(fitted).pixels == inkOf(asTabSize).pixels);
   }

@@ -76,22 +76,7 @@ QList<QStringList> startsNoted(const QString& dump) {
 
 test::ProcessResult run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
                         const QString& workingDir = QString()) {
-  test::ProcessResult result;
-  QProcess process;
-  process.setProcessEnvironment(env);
-  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start(program, args);
-  if (!process.waitForStarted(30000)) return result;
-  result.started = true;
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-  }
-  result.out = process.readAllStandardOutput();
-  result.err = process.readAllStandardError();
-  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  return result;
+  return test::runProgram(program, args, workingDir, 120000, env);
 }
 
 QProcessEnvironment noting(const QString& dump) {

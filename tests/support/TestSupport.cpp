@@ -60,9 +60,10 @@ QString testOutputDir() {
 }
 
 ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workingDir,
-                         int timeoutMs) {
+                         int timeoutMs, const std::optional<QProcessEnvironment>& env) {
   ProcessResult result;
   QProcess process;
+  if (env) process.setProcessEnvironment(*env);
   if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
   process.start(program, args);
   if (!process.waitForStarted(30000)) return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QImage>
@@ -40,7 +41,8 @@ QString binDir();
 // (screenshots, sample bitmaps). Made on demand; named after the test.
 QString testOutputDir();
 
-// Runs a program found on PATH (or given with its path) with arguments, no shell.
+// Runs a program found on PATH (or given with its path) with arguments, no shell, in `env`
+// when given (else this process's environment), its input at its end.
 struct ProcessResult {
   int exitCode = -1;
   bool started = false;
@@ -48,7 +50,8 @@ struct ProcessResult {
   QByteArray err;
 };
 ProcessResult runProgram(const QString& program, const QStringList& args,
-                         const QString& workingDir = QString(), int timeoutMs = 120000);
+                         const QString& workingDir = QString(), int timeoutMs = 120000,
+                         const std::optional<QProcessEnvironment>& env = std::nullopt);
 
 // Small AVI fixtures made with the ffmpeg command line: testsrc video (mpeg4) and, unless
 // turned off, a sine tone as mp3. Returns the path, or nullopt (with the reason in `error`).

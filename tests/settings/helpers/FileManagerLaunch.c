@@ -1,6 +1,6 @@
 /* Starts a file manager's entry on one film the way the file manager does, with GLib's own
  * key-file, desktop-entry and shell-quoting code (which the GLib-based file managers use, and
- * which reads Exec values as the desktop entry specification says, as KDE does), then waits
+ * which reads Exec values by freedesktop.org's Desktop Entry rules, as KDE does), then waits
  * for what it started and ends with its exit status.
  *
  *   kestrava_fmlaunch service-menu <file> <film>
