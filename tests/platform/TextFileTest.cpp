@@ -201,7 +201,8 @@ TEST(WriteFileAtomically, AWriteKilledOnTheWayIsTakenUpByTheNext) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
   const QString pending = pendingWriteName(path);
   EXPECT_EQ(pending, dir.file(".Kestrava.ini.part"));
-  dir.write(".Kestrava.ini.part", "[General]\nLang=Deu");
+  // Longer than the new text, so that what is not written over would show at its end.
+  dir.write(".Kestrava.ini.part", "[General]\nLang=Deutsch\nFontName=Arial Unicode M");
   ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=French\n"));
   EXPECT_EQ(test::readBytes(path), "[General]\nLang=French\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
@@ -266,13 +267,22 @@ TEST(WriteFileAtomically, LinksModesAndReadOnlyFilesStayAsTheyWere) {
   ASSERT_EQ(::stat(QFile::encodeName(dir.file("new.txt")).constData(), &made), 0);
   EXPECT_EQ(made.st_mode & 07777, 0644u);
 
-  // Permissions do not keep the superuser out.
-  if (::geteuid() == 0) return;
+  // A file its owner may only read is refused, though its folder may be written and the new
+  // file could take its name. Permissions do not keep the superuser out: a test run as root
+  // is the user nobody here, and the folders and the file are that user's.
+  for (const QString& path : {dir.path(), dir.file("elsewhere"), target}) {
+    ASSERT_TRUE(test::AsUserNobody::giveToNobody(path)) << path.toStdString();
+  }
   ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
-  QString error;
-  EXPECT_FALSE(writeFileAtomically(target, "newer", &error));
-  EXPECT_EQ(error, "Existing file " + target + " is not writable");
+  {
+    test::AsUserNobody nobody;
+    if (!nobody.permissionsBind()) GTEST_SKIP() << "running as root with no user \"nobody\" to be";
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(target, "newer", &error));
+    EXPECT_EQ(error, "Existing file " + target + " is not writable");
+  }
   EXPECT_EQ(test::readBytes(target), "new");
+  EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.ini"});
 }
 
 TEST(ProgramFolder, FollowsTheTestFolder) {
