@@ -1,23 +1,56 @@
-// The SubRip reader: any bytes give rows or a fault, never both; rows are numbered from 1,
-// their times are times the program can read back and never negative, and no text is blank.
+// The SubRip reader: any bytes give rows or a fault, never both; a file refused for one of its
+// lines names that line as the file holds it, and any other read names none; rows are numbered
+// from 1, their times are times the program can read back and never negative, and no text is
+// blank.
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "FuzzSupport.h"
 #include "documents/SubRipReader.h"
+#include "platform/TextFile.h"
 
 using namespace kestrava;
 
+namespace {
+
+// What the reader says of the line it names: its number and text are those of the file's
+// lines, a bad time line holds an arrow, and a cut cue's number is digits alone after a blank
+// line, followed by nothing but the start of its time line (no arrow) and blank lines.
+void checkNamedLine(const QByteArray& bytes, const SubRipRead& read) {
+  const QStringList lines = splitLines(decodeDetectedText(bytes));
+  const QString where = QStringLiteral("line %1 \"%2\"").arg(read.badLine).arg(fuzz::visible(read.badLineText));
+  FUZZ_CHECK(read.badLine >= 1 && read.badLine <= lines.size(), where);
+  const qsizetype at = read.badLine - 1;
+  FUZZ_CHECK(read.badLineText == lines[at], where);
+  if (read.fault == SubRipFault::BadTimeLine) {
+    FUZZ_CHECK(read.badLineText.contains(QStringLiteral("-->")), where);
+    return;
+  }
+  const QStringView number = trimSpaces(read.badLineText);
+  const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  FUZZ_CHECK(!number.isEmpty() && std::all_of(number.begin(), number.end(), digit), where);
+  FUZZ_CHECK(at >= 1 && trimSpaces(lines[at - 1]).isEmpty(), where);
+  for (qsizetype i = at + 1; i < lines.size(); ++i) {
+    const bool timeLineStart = i == at + 1 && !lines[i].contains(QStringLiteral("-->"));
+    FUZZ_CHECK(timeLineStart || trimSpaces(lines[i]).isEmpty(),
+               where + QStringLiteral(", then \"%1\"").arg(fuzz::visible(lines[i])));
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const SubRipRead read = readSubRip(fuzz::bytesOf(data, size));
+  const QByteArray bytes = fuzz::bytesOf(data, size);
+  const SubRipRead read = readSubRip(bytes);
   if (read.fault != SubRipFault::None) {
     FUZZ_CHECK(read.rows.empty(), QStringLiteral("a file not taken still gave %1 rows").arg(read.rows.size()));
   }
-  if (read.fault == SubRipFault::BadTimeLine) {
-    FUZZ_CHECK(read.badLine >= 1, QString::number(read.badLine));
-    FUZZ_CHECK(read.badLineText.contains(QStringLiteral("-->")), read.badLineText);
+  if (read.fault == SubRipFault::BadTimeLine || read.fault == SubRipFault::CutCue) {
+    checkNamedLine(bytes, read);
   } else {
-    FUZZ_CHECK(read.badLine == 0 && read.badLineText.isEmpty(), read.badLineText);
+    FUZZ_CHECK(read.badLine == 0 && read.badLineText.isEmpty(),
+               QStringLiteral("line %1 \"%2\"").arg(read.badLine).arg(fuzz::visible(read.badLineText)));
   }
   for (std::size_t i = 0; i < read.rows.size(); ++i) {
     const SubtitleRow& row = read.rows[i];

@@ -77,8 +77,32 @@ constexpr std::array<ByteOrderMark, 5> kByteOrderMarks = {{
     {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
 }};
 
-// The code page the detector names, "" when it names none. It decides long before the end of
-// any subtitle file, so it reads the first megabyte only: a big file costs no more.
+// A DOS (OEM) or Mac code page: "IBM852", "CP437" ... "CP869" (CP874 is Windows' Thai as
+// well), "MAC-CYRILLIC", "MACINTOSH", "x-mac-...".
+bool isDosOrMacCodePage(const QByteArray& upper) {
+  if (upper.startsWith("IBM") || upper.startsWith("MAC") || upper.startsWith("X-MAC")) return true;
+  if (upper.size() != 5 || !upper.startsWith("CP")) return false;
+  bool number = false;
+  const int page = upper.mid(2).toInt(&number);
+  return number && (page == 437 || (page >= 700 && page < 900 && page != 874));
+}
+
+// The code page a file is read in when the detector names `name`. Text files from outside are
+// made on Windows, in its ANSI code page, not in a DOS or Mac one; when the detector names one
+// of those, it has misread a Windows file (Windows-1252 text with "ö", "ø", "ã" comes out as
+// IBM852 or MAC-CENTRALEUROPE, Windows-1251 text as MAC-CYRILLIC): a Cyrillic one is read as
+// Windows-1251, any other as Windows-1252.
+QByteArray windowsCodePageFor(const QByteArray& name) {
+  const QByteArray upper = name.toUpper();
+  if (!isDosOrMacCodePage(upper)) return name;
+  const bool cyrillic = upper.contains("CYRILLIC") || upper.contains("UKRAINIAN") || upper.endsWith("855") ||
+                        upper.endsWith("866");
+  return cyrillic ? "WINDOWS-1251" : "WINDOWS-1252";
+}
+
+// The code page the detector names, as windowsCodePageFor takes it; "" when it names none. It
+// decides long before the end of any subtitle file, so it reads the first megabyte only: a big
+// file costs no more.
 QByteArray detectedCodePage(QByteArrayView bytes) {
   constexpr qsizetype kDetectorBytes = 1 << 20;
   const uchardet_t detector = uchardet_new();
@@ -89,7 +113,7 @@ QByteArray detectedCodePage(QByteArrayView bytes) {
     name = uchardet_get_charset(detector);
   }
   uchardet_delete(detector);
-  return name;
+  return windowsCodePageFor(name);
 }
 
 // Bytes in code page `name` through iconv; none when iconv does not know the name.

@@ -14,8 +14,9 @@ QString decodeText(const QByteArray& bytes);
 // Text made on another machine in that machine's own code page, which nothing in the file
 // names (subtitle files): a byte-order mark decides (UTF-8, UTF-16 LE/BE, UTF-32 LE/BE; the
 // mark is dropped); else valid UTF-8 is UTF-8; else the code page a charset detector (uchardet)
-// names, read with `decodeCodePage`. Bytes holding NUL are no 8-bit text and are read as
-// Windows-1252 unasked.
+// names, read with `decodeCodePage`; a DOS or Mac code page named is read as Windows-1251 when
+// it is a Cyrillic one, else as Windows-1252 (such files are made on Windows). Bytes holding
+// NUL are no 8-bit text and are read as Windows-1252 unasked.
 QString decodeDetectedText(const QByteArray& bytes);
 
 // Bytes in the code page `name` ("WINDOWS-1251", "GB18030" ...): through Qt's converter when it

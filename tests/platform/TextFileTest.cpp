@@ -9,6 +9,7 @@
 #include <iconv.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <uchardet.h>
 #include <unistd.h>
 
 #include "TestSupport.h"
@@ -73,6 +74,19 @@ const QString kRomanian = QString::fromUtf8(
     "1\r\n00:00:01,000 --> 00:00:03,000\r\nCând mă întorc acasă, vom vorbi despre școală.\r\n\r\n"
     "2\r\n00:00:04,000 --> 00:00:06,000\r\nMă auzi? Este foarte important pentru țară.\r\n\r\n"
     "3\r\n00:00:07,000 --> 00:00:09,000\r\nNu, nu știu unde este acum. Spune-i să vină mâine.\r\n");
+// Files the detector takes for DOS or Mac code pages: Windows-1252 text as IBM852 or
+// MAC-CENTRALEUROPE, Windows-1251 text as MAC-CYRILLIC.
+const QString kWestern = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nWir treffen uns in der Königstrasse.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nSøren bringt den Wein aus São Paulo mit.\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\nSei nicht so naïve, er kommt nicht.\r\n");
+const QString kDutch = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nZij zei dat ze volgende week terugkomt.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nHet is koud buiten, doe je jas aan.\r\n\r\n"
+    "3\r\n00:00:07,000 --> 00:00:09,000\r\nGa je mee naar de reünie van zaterdag?\r\n");
+const QString kRussianShort = QString::fromUtf8(
+    "1\r\n00:00:01,000 --> 00:00:03,000\r\nДети в школе до трёх часов.\r\n\r\n"
+    "2\r\n00:00:04,000 --> 00:00:06,000\r\nЕго не было почти два года.\r\n");
 // Beyond the 16-bit range: a surrogate pair in UTF-16.
 const QString kClapper = QString::fromUtf8(" \xF0\x9F\x8E\xAC");
 
@@ -110,6 +124,32 @@ TEST(DecodeDetectedText, EveryEncodingSubtitleFilesComeIn) {
   EXPECT_EQ(decodeDetectedText("\xFF\xFE" "a\0\x00\xD8" "b\0\x00\xDC"_ba), QStringLiteral("a\uFFFDb\uFFFD"));
   EXPECT_EQ(decodeDetectedText("\xFE\xFF" "\xDC\x00\xD8\x00" "\xD8\x3C\xDF\xAC"_ba),
             QStringLiteral("\uFFFD\uFFFD") + kClapper.mid(1));
+}
+
+// Subtitle files are made on Windows, in its ANSI code page: a DOS or Mac code page the detector
+// names is a Windows file it misread, and is read in the Windows code page of its script.
+TEST(DecodeDetectedText, ADosOrMacCodePageNamedIsReadAsWindowsOne) {
+  struct Case {
+    const QString& text;
+    const char* codePage;
+    const char* detected;  // what the detector makes of it
+  };
+  const Case cases[] = {
+      {kWestern, "WINDOWS-1252", "IBM852"},
+      {kDutch, "WINDOWS-1252", "MAC-CENTRALEUROPE"},
+      {kRussianShort, "WINDOWS-1251", "MAC-CYRILLIC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detected);
+    const QByteArray bytes = encoded(c.text, c.codePage);
+    // Unless the detector still names that code page, the case shows nothing.
+    const uchardet_t detector = uchardet_new();
+    uchardet_handle_data(detector, bytes.constData(), static_cast<size_t>(bytes.size()));
+    uchardet_data_end(detector);
+    EXPECT_STREQ(uchardet_get_charset(detector), c.detected);
+    uchardet_delete(detector);
+    EXPECT_EQ(decodeDetectedText(bytes), c.text);
+  }
 }
 
 TEST(DecodeCodePage, QtThenIconvThenWindows1252) {
@@ -161,7 +201,8 @@ TEST(WriteFileAtomically, AWriteKilledOnTheWayIsTakenUpByTheNext) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
   const QString pending = pendingWriteName(path);
   EXPECT_EQ(pending, dir.file(".Kestrava.ini.part"));
-  dir.write(".Kestrava.ini.part", "[General]\nLang=Deu");
+  // Longer than the new text, so that what is not written over would show at its end.
+  dir.write(".Kestrava.ini.part", "[General]\nLang=Deutsch\nFontName=Arial Unicode M");
   ASSERT_TRUE(writeFileAtomically(path, "[General]\nLang=French\n"));
   EXPECT_EQ(test::readBytes(path), "[General]\nLang=French\n");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrava.ini"});
@@ -226,13 +267,22 @@ TEST(WriteFileAtomically, LinksModesAndReadOnlyFilesStayAsTheyWere) {
   ASSERT_EQ(::stat(QFile::encodeName(dir.file("new.txt")).constData(), &made), 0);
   EXPECT_EQ(made.st_mode & 07777, 0644u);
 
-  // Permissions do not keep the superuser out.
-  if (::geteuid() == 0) return;
+  // A file its owner may only read is refused, though its folder may be written and the new
+  // file could take its name. Permissions do not keep the superuser out: a test run as root
+  // is the user nobody here, and the folders and the file are that user's.
+  for (const QString& path : {dir.path(), dir.file("elsewhere"), target}) {
+    ASSERT_TRUE(test::AsUserNobody::giveToNobody(path)) << path.toStdString();
+  }
   ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
-  QString error;
-  EXPECT_FALSE(writeFileAtomically(target, "newer", &error));
-  EXPECT_EQ(error, "Existing file " + target + " is not writable");
+  {
+    test::AsUserNobody nobody;
+    if (!nobody.permissionsBind()) GTEST_SKIP() << "running as root with no user \"nobody\" to be";
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(target, "newer", &error));
+    EXPECT_EQ(error, "Existing file " + target + " is not writable");
+  }
   EXPECT_EQ(test::readBytes(target), "new");
+  EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"real.ini"});
 }
 
 TEST(ProgramFolder, FollowsTheTestFolder) {
