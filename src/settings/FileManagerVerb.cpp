@@ -42,19 +42,19 @@ QString quotedExecArgument(const QString& argument) {
   return quoted.replace(u'\\', QStringLiteral("\\\\"));
 }
 
-// The program path as GLib's shell parser reads it (g_shell_parse_argv, which FileManager-
-// Actions implementations run on the Exec value once they have put the film in): in single
-// quotes, where nothing but the quote itself means anything, and a quote ends the quoting, is
-// given as \' and starts it again. '%' is doubled before that parser sees it, which makes it
-// a single '%' again; and the key file's escapes are made last, as for every string value.
-QString singleQuotedExecArgument(const QString& argument) {
-  QString quoted = u'\'' + QString(argument).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-  return quoted.replace(u'%', QStringLiteral("%%")).replace(u'\\', QStringLiteral("\\\\"));
-}
-
-// The program path for the shell that runs the script: in single quotes, as above.
+// An argument as a POSIX shell and GLib's shell parser read it: in single quotes, where
+// nothing but the quote itself means anything, and a quote ends the quoting, is given as \'
+// and starts it again.
 QString shellQuoted(const QString& argument) {
   return u'\'' + QString(argument).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+// The program path as GLib's shell parser reads it (g_shell_parse_argv, which FileManager-
+// Actions implementations run on the Exec value once they have put the film in): shell-quoted.
+// '%' is doubled before that parser sees it, which makes it a single '%' again; and the key
+// file's escapes are made last, as for every string value.
+QString singleQuotedExecArgument(const QString& argument) {
+  return shellQuoted(argument).replace(u'%', QStringLiteral("%%")).replace(u'\\', QStringLiteral("\\\\"));
 }
 
 bool fitsExecProgram(const QString& path) {
